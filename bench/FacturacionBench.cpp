@@ -6,6 +6,7 @@
 // notes (one concept a note, and one a line), each size with its growth over the size before it.
 // SQLite, and the PostgreSQL server of the libpq environment when QUVO_TEST_PG=1.
 // Not part of the tests.
+#include "CpuServidorBench.h"
 #include "DialogosBench.h"
 #include "TiendaBench.h"
 #include "invoicing/EmisionFactura.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -283,16 +285,32 @@ BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMilli
 // `crecimiento`: for ten times the work it should stay near ten.
 // The library runs a size a few times to find its iterations, and again with repetitions: each
 // size keeps its best time, the one a busy machine spoilt least.
-void anotaCrecimiento(benchmark::State& state, const std::string& serie, qint64 ns) {
-    static std::map<std::pair<std::string, int64_t>, double> mejores;
+// The CPU the client's thread and the server's session (where it runs on this machine) spend, as
+// `crecimiento_cpu` beside the size before it: a loaded machine stretches the wall time, not this.
+void anotaCrecimiento(benchmark::State& state, const std::string& serie, qint64 ns, qint64 cpuNs = 0) {
+    static std::map<std::pair<std::string, int64_t>, std::pair<double, double>> mejores;
     if (state.iterations() == 0)
         return;
-    const double porFactura = static_cast<double>(ns) / static_cast<double>(state.iterations());
+    const auto n = static_cast<double>(state.iterations());
+    const std::pair<double, double> porFactura{static_cast<double>(ns) / n, static_cast<double>(cpuNs) / n};
     auto [esta, nueva] = mejores.try_emplace({serie, state.range(0)}, porFactura);
     if (!nueva)
-        esta->second = std::min(esta->second, porFactura);
-    if (const auto a = mejores.find({serie, state.range(0) / 10}); a != mejores.end() && a->second > 0)
-        state.counters["crecimiento"] = esta->second / a->second;
+        esta->second = {std::min(esta->second.first, porFactura.first),
+                        std::min(esta->second.second, porFactura.second)};
+    state.counters["cpu_ms"] = esta->second.second / 1e6;
+    if (const auto a = mejores.find({serie, state.range(0) / 10});
+        a != mejores.end() && a->second.first > 0) {
+        state.counters["crecimiento"] = esta->second.first / a->second.first;
+        if (a->second.second > 0)
+            state.counters["crecimiento_cpu"] = esta->second.second / a->second.second;
+    }
+}
+
+// The CPU of this thread and of `cnn`'s server session, in nanoseconds.
+qint64 cpuConServidor(platform::db::Connection& cnn) {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec + cpuDelServidor(cnn);
 }
 
 // A note's invoice of 50, 500 and 5,000 lines, each line's IVA a little above its concept's, so
@@ -314,15 +332,17 @@ void BM_FacturaNota(benchmark::State& state, bool postgres) {
     s.Notas = {1};
     s.Cliente = 1;
     s.UsoCFDI = QStringLiteral("G03");
-    qint64 folio = 0, ns = 0;
+    qint64 folio = 0, ns = 0, cpu = 0;
     for (auto _ : state) {
+        const qint64 antes = cpuConServidor(tienda.ctx->cnn);
         QElapsedTimer reloj;
         reloj.start();
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
         ns += reloj.nsecsElapsed();
+        cpu += cpuConServidor(tienda.ctx->cnn) - antes;
         benchmark::DoNotOptimize(f.Xml.data());
     }
-    anotaCrecimiento(state, postgres ? "nota/PostgreSQL" : "nota/SQLite", ns);
+    anotaCrecimiento(state, postgres ? "nota/PostgreSQL" : "nota/SQLite", ns, cpu);
 }
 
 constexpr int kLineasNotaGlobal = 3;
@@ -351,8 +371,9 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
     s.Periodicidad = QStringLiteral("01");
     s.Meses = QStringLiteral("12");
     s.Ano = QString::number(QDate::currentDate().year());
-    qint64 folio = 0, ns = 0;
+    qint64 folio = 0, ns = 0, cpu = 0;
     for (auto _ : state) {
+        const qint64 antes = cpuConServidor(tienda.ctx->cnn);
         QElapsedTimer reloj;
         reloj.start();
         // The original string of 20,000 notes is past what the seal takes: the invoice is
@@ -361,13 +382,14 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
         const QString cadena = f.Comprobante->CadenaOriginal();
         const QByteArray xml = f.Comprobante->Xml(QString());
         ns += reloj.nsecsElapsed();
+        cpu += cpuConServidor(tienda.ctx->cnn) - antes;
         benchmark::DoNotOptimize(cadena.data());
         benchmark::DoNotOptimize(xml.data());
     }
     anotaCrecimiento(state,
                      std::string(porLinea ? "global por renglón/" : "global por nota/") +
                          (postgres ? "PostgreSQL" : "SQLite"),
-                     ns);
+                     ns, cpu);
 }
 
 // Each size, then ten and a hundred times it; the largest is run once.

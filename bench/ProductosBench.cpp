@@ -2,8 +2,10 @@
 // SQLite catalogue of 200,000 products; the product picker's searches and the editor's duplicate
 // checks over 20,000, 50,000 and 200,000 products, on SQLite and (when QUVO_TEST_PG=1) on the
 // PostgreSQL server of the libpq environment, with the server's CPU per search when it runs on this
-// machine. Prints its figures; not part of the tests. With QUVO_VOLCADO=<file> it first writes the
-// picker's results for a set of texts and codes to that file, so two builds' results can be diffed.
+// machine, and each size's CPU per search over the size before it. The name searches run in a
+// catalogue of plain names and in one where three names in ten carry accents. Prints its figures;
+// not part of the tests. With QUVO_VOLCADO=<file> it first writes the picker's results for a set of
+// texts and codes to that file, so two builds' results can be diffed.
 #include "CpuServidorBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -19,9 +21,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -52,18 +56,38 @@ const char* const kNombresExtra[] = {"Chile JALAPEÑO en lata", "jalapeño rojo"
                                      "Dulce_de_leche",         "año nuevo 100%_más",
                                      "Piña de prueba 19999",   nullptr};
 
+// A catalogue's name for product `id`: "Producto de prueba <id>", or in a catalogue `conAcentos` three
+// names in ten carrying accents, in runs that sort before the plain ones (20,000 each at 200,000).
+QString nombreProducto(int id, bool conAcentos) {
+    if (conAcentos) {
+        switch (id % 10) {
+        case 1:
+            return QStringLiteral("Café molido %1").arg(id);
+        case 4:
+            return QStringLiteral("Jabón de prueba %1").arg(id);
+        case 7:
+            return QStringLiteral("Piña en almíbar %1").arg(id);
+        default:
+            break;
+        }
+    }
+    return QStringLiteral("Producto de prueba %1").arg(id);
+}
+
 struct Catalogo {
     QTemporaryDir dir;
     std::unique_ptr<TContexto> ctx;
     QString prefijo;
 
-    Catalogo(bool postgres, int productos) {
+    Catalogo(bool postgres, int productos, bool conAcentos = false) {
         TOpcionesInstalacion op;
         op.raiz = dir.path() + QStringLiteral("/QUVO_Tendalo_8/");
         op.postgres = postgres;
         if (postgres)
-            op.prefijoPostgres = prefijo =
-                QStringLiteral("bench%1_%2_").arg(QCoreApplication::applicationPid()).arg(productos);
+            op.prefijoPostgres = prefijo = QStringLiteral("bench%1_%2%3_")
+                                               .arg(QCoreApplication::applicationPid())
+                                               .arg(productos)
+                                               .arg(conAcentos ? "a" : "");
         CrearInstalacion(op);
         ctx = std::make_unique<TContexto>();
         ctx->RutaInstalacion = op.raiz;
@@ -86,7 +110,7 @@ struct Catalogo {
             ":p1, :p2, :costo, :barras, :proveedor, 1, TRUE, :ieps, 1000000, 5, '90000001', FALSE, FALSE)"));
         for (int id = 1; id <= productos; ++id) {
             q.bindValue(QStringLiteral(":id"), id);
-            q.bindValue(QStringLiteral(":nombre"), QStringLiteral("Producto de prueba %1").arg(id));
+            q.bindValue(QStringLiteral(":nombre"), nombreProducto(id, conAcentos));
             q.bindValue(QStringLiteral(":p1"), 10.0 + id % 500);
             q.bindValue(QStringLiteral(":p2"), 9.0 + id % 500);
             q.bindValue(QStringLiteral(":costo"), 7.0 + id % 500);
@@ -133,12 +157,12 @@ struct Catalogo {
 };
 
 // Dropped before the application ends, so the server's databases go with them.
-std::map<std::pair<bool, int>, std::unique_ptr<Catalogo>> gCatalogos;
+std::map<std::tuple<bool, int, bool>, std::unique_ptr<Catalogo>> gCatalogos;
 
-Catalogo* catalogo(bool postgres, int productos) {
-    auto& c = gCatalogos[{postgres, productos}];
+Catalogo* catalogo(bool postgres, int productos, bool conAcentos = false) {
+    auto& c = gCatalogos[{postgres, productos, conAcentos}];
     if (!c)
-        c = std::make_unique<Catalogo>(postgres, productos);
+        c = std::make_unique<Catalogo>(postgres, productos, conAcentos);
     return c.get();
 }
 
@@ -147,13 +171,13 @@ Catalogo& catalogo() {
 }
 
 // The catalogue of a search benchmark: engine (0 SQLite, 1 PostgreSQL) and size from its arguments.
-Catalogo* catalogoDe(benchmark::State& state, int argMotor, int argProductos) {
+Catalogo* catalogoDe(benchmark::State& state, int argMotor, int argProductos, bool conAcentos = false) {
     const bool postgres = state.range(argMotor) == 1;
     if (postgres && qEnvironmentVariable("QUVO_TEST_PG") != QLatin1String("1")) {
         state.SkipWithError("PostgreSQL no disponible: pon QUVO_TEST_PG=1 y el entorno de libpq");
         return nullptr;
     }
-    return catalogo(postgres, static_cast<int>(state.range(argProductos)));
+    return catalogo(postgres, static_cast<int>(state.range(argProductos)), conAcentos);
 }
 
 // The CPU time the server spends on a connection's statements while this lives.
@@ -265,26 +289,94 @@ const QString kTextosNombre[] = {QStringLiteral("prueba"),   QStringLiteral("pru
                                  QStringLiteral("zx"),       QStringLiteral("de"),
                                  QStringLiteral("99")};
 
-void BM_BusquedaPorNombre(benchmark::State& state) {
-    Catalogo* cat = catalogoDe(state, 1, 2);
-    if (!cat)
-        return;
-    const QString* textos = kTextosNombre;
+// Each size's CPU per search (client and server) beside the size before it, as the counter
+// `crecimiento`.
+void anotaCrecimiento(benchmark::State& state, const std::string& serie, double cpu) {
+    static std::map<std::pair<std::string, int64_t>, double> porTamano;
+    const auto esta = porTamano.insert_or_assign({serie, state.range(2)}, cpu).first;
+    if (esta != porTamano.begin())
+        if (const auto antes = std::prev(esta); antes->first.first == serie && antes->second > 0)
+            state.counters["crecimiento"] = cpu / antes->second;
+}
+
+// The CPU of the client's thread, in nanoseconds.
+qint64 cpuCliente() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The first page of a name search, as the list shows it: the windows after an empty one count too,
+// as the user waits for them. The client's and the server's CPU per search as `cpu_total_ms`.
+void buscaPrimeraPagina(benchmark::State& state, Catalogo& cat, const QString& texto,
+                        const std::string& serie) {
     TCriterioBusqueda c;
-    c.Nombre = textos[state.range(0)];
+    c.Nombre = texto;
     c.SoloActivos = true;
-    TBusquedaProductos modelo(*cat->ctx);
+    TBusquedaProductos modelo(*cat.ctx);
     modelo.setIVA(16);
-    // Until the list shows its first rows or the search ends: the windows after an empty one
-    // count too, as the user waits for them.
-    CpuServidor servidor(state, *cat);
+    const QString archivo = archivoCpuDelServidor(cat.ctx->cnn);
+    const qint64 servidor = leerCpuDelServidor(archivo), cliente = cpuCliente();
     for (auto _ : state) {
         modelo.BuscarPorNombre(c);
         while (modelo.rowCount() == 0 && modelo.canFetchMore({}))
             modelo.fetchMore({});
         benchmark::DoNotOptimize(modelo.valor(0, QStringLiteral("Precio1CIVA")));
     }
+    const qint64 finServidor = leerCpuDelServidor(archivo);
+    const double ms =
+        static_cast<double>(cpuCliente() - cliente +
+                            (servidor > 0 && finServidor >= servidor ? finServidor - servidor : 0)) /
+        1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_total_ms"] = ms;
+    if (servidor > 0)
+        state.counters["cpu_servidor_ms"] =
+            static_cast<double>(finServidor - servidor) / 1e6 / static_cast<double>(state.iterations());
     state.counters["filas"] = modelo.rowCount();
+    anotaCrecimiento(state, serie, ms);
+}
+
+// The picker's name search in a catalogue where three names in ten carry accents, which sort before
+// the plain ones. Arguments: the text (kTextosAcentos), the engine and the catalogue's size.
+const QString kTextosAcentos[] = {QStringLiteral("prueba"),
+                                  QStringLiteral("PRUEBA"),
+                                  QStringLiteral("jabon"),
+                                  QStringLiteral("Jabón"),
+                                  QStringLiteral("café molido"),
+                                  QStringLiteral("cafe molido"),
+                                  QStringLiteral("de"),
+                                  QStringLiteral("ñ"),
+                                  QStringLiteral("o9"),
+                                  QStringLiteral("x"),
+                                  QStringLiteral("zx"),
+                                  QStringLiteral("ca"),
+                                  QStringLiteral("tornillo"),
+                                  QStringLiteral("almibar 19"),
+                                  QStringLiteral("Producto de prueba 199999"),
+                                  QStringLiteral("piña en almíbar 7")};
+
+void BM_BusquedaConAcentos(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 1, 2, true);
+    if (!cat)
+        return;
+    const QString& texto = kTextosAcentos[state.range(0)];
+    state.SetLabel(texto.toStdString());
+    buscaPrimeraPagina(state, *cat, texto,
+                       texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
+}
+BENCHMARK(BM_BusquedaConAcentos)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kTextosAcentos) - 1, 1),
+                   {0, 1},
+                   {20000, kProductos}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BusquedaPorNombre(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 1, 2);
+    if (!cat)
+        return;
+    const QString& texto = kTextosNombre[state.range(0)];
+    buscaPrimeraPagina(state, *cat, texto,
+                       texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
 }
 BENCHMARK(BM_BusquedaPorNombre)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}, {20000, 50000, kProductos}})

@@ -260,9 +260,24 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                 piezas << ':' + nombrePieza;
                 p.insert(nombrePieza, pieza);
             }
-            nombre.prepend("EXISTS (SELECT 1 FROM " +
-                           schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) + " WHERE Texto IN (" +
-                           piezas.join(QStringLiteral(", ")) + ", '') AND Columna = 'Nombre') AND ");
+            const QString hay =
+                "EXISTS (SELECT 1 FROM " + schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
+                " WHERE Texto IN (" + piezas.join(QStringLiteral(", ")) + ", '') AND Columna = 'Nombre')";
+            // SQLite tests a condition holding a subquery on every name it walks, whatever the
+            // subquery answers: it is asked first, at no round trip's cost, and a text no name
+            // holds reads no name.
+            if (!d.trigramInLike()) {
+                Params piezasTexto;
+                for (auto it = p.cbegin(); it != p.cend(); ++it)
+                    if (it.key().startsWith(QLatin1String("corto")))
+                        piezasTexto.insert(it.key(), it.value());
+                if (!scalar(ctx_.cnn, "SELECT " + hay, piezasTexto).toBool()) {
+                    consultar(QStringLiteral("1 = 0"), {}, Orden::Id);
+                    return;
+                }
+            } else {
+                nombre.prepend(hay + " AND ");
+            }
         }
     } else if (d.trigramInLike() && texto.size() > kCola + 2) {
         // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
@@ -427,7 +442,7 @@ bool TBusquedaProductos::consultarRamas(const std::vector<Rama>& ramas) {
         filas_ = filas;
         hayMas_ = hayCursor_ = filas_.size() == kPagina;
         if (hayMas_)
-            cursorId_ = filas_.last().value(QStringLiteral("Id"));
+            cursorFila_ = cursorId_ = filas_.last().value(QStringLiteral("Id"));
     } catch (...) {
         hayMas_ = false;
         endResetModel();
@@ -487,7 +502,18 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     // Keyset paging: a page starts after where the previous one stopped, so every page is an
     // index walk from there. The name comparison is written so both engines take it as the start
     // of a range of the name index.
+    // The name a page starts after is read from its row each time (see storedValue).
+    auto nombreDe = [](const QVariant& fila, const QVariant& leido, Params& p,
+                       const QString& nombre) -> QString {
+        return storedValue(QStringLiteral("S.Nombre"), QStringLiteral("Tbl_App_Productos S"),
+                           QStringLiteral("S.Id"), fila, leido, p, nombre);
+    };
     Params cursor;
+    QString desde, pasado;
+    if (hayCursor_ && orden_ == Orden::Nombre) {
+        desde = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre"));
+        pasado = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre2"));
+    }
     auto despues = [&](const QString& t) -> QString {
         // A window's range has both ends, so a plan made for any value still walks it.
         if (!hayCursor_ && acotada_)
@@ -496,18 +522,13 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
             return {};
         if (orden_ == Orden::Id)
             return " AND " + t + ".Id > :cursorid";
-        return " AND " + t + ".Nombre >= :cursornombre AND (" + t + ".Nombre > :cursornombre2 OR " + t +
+        return " AND " + t + ".Nombre >= " + desde + " AND (" + t + ".Nombre > " + pasado + " OR " + t +
                ".Id > :cursorid)";
     };
     if (!hayCursor_ && acotada_)
         cursor.insert(QStringLiteral("cursornombre"), QStringLiteral("")); // empty, not NULL
-    if (hayCursor_) {
+    if (hayCursor_)
         cursor.insert(QStringLiteral("cursorid"), cursorId_);
-        if (orden_ == Orden::Nombre) {
-            cursor.insert(QStringLiteral("cursornombre"), cursorNombre_);
-            cursor.insert(QStringLiteral("cursornombre2"), cursorNombre_);
-        }
-    }
     // A window starts at the next product whose name holds the text, found by a walk of the name
     // order that reads the name alone: gaps without a match cost no window each, and past the
     // last match (or with none at all) the search ends here.
@@ -529,11 +550,12 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         // Ids are whole numbers: after Id − 1 is from Id on.
         hayCursor_ = true;
         cursorNombre_ = siguiente->value(0);
+        cursorFila_ = siguiente->value(1);
         cursorId_ = siguiente->value(1).toLongLong() - 1;
         cursor.clear();
         cursor.insert(QStringLiteral("cursorid"), cursorId_);
-        cursor.insert(QStringLiteral("cursornombre"), cursorNombre_);
-        cursor.insert(QStringLiteral("cursornombre2"), cursorNombre_);
+        desde = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre"));
+        pasado = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre2"));
     }
     Params p = params_;
     p.insert(cursor);
@@ -542,6 +564,7 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     // names hold costs no more than its page. Products without a name never match a name and
     // would sort apart on each engine, so the windows leave them out.
     std::optional<QSqlRecord> fin;
+    QString hasta, antes;
     if (acotada_) {
         fin = first(ctx_.cnn,
                     "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE A.Nombre IS NOT NULL" +
@@ -549,8 +572,8 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
                         QString::number(ventana_ - 1),
                     cursor);
         if (fin) {
-            p.insert(QStringLiteral("finnombre"), fin->value(0));
-            p.insert(QStringLiteral("finnombre2"), fin->value(0));
+            hasta = nombreDe(fin->value(1), fin->value(0), p, QStringLiteral("finnombre"));
+            antes = nombreDe(fin->value(1), fin->value(0), p, QStringLiteral("finnombre2"));
             p.insert(QStringLiteral("finid"), fin->value(1));
         }
     }
@@ -564,8 +587,7 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         QString claves = "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL AND " +
                          condicionNombre_ + despues(QStringLiteral("K"));
         if (fin)
-            claves +=
-                QStringLiteral(" AND K.Nombre <= :finnombre AND (K.Nombre < :finnombre2 OR K.Id <= :finid)");
+            claves += " AND K.Nombre <= " + hasta + " AND (K.Nombre < " + antes + " OR K.Id <= :finid)";
         sql = "SELECT " + columnas + " FROM (" + claves + ") K JOIN Tbl_App_Productos A ON A.Id = K.Id" +
               familias + condicion_ + " ORDER BY K.Nombre, K.Id" + limite;
     } else {
@@ -591,12 +613,12 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     if (hayMas_) {
         hayCursor_ = true;
         cursorNombre_ = nuevas.last().value(QStringLiteral("Nombre"));
-        cursorId_ = nuevas.last().value(QStringLiteral("Id"));
+        cursorFila_ = cursorId_ = nuevas.last().value(QStringLiteral("Id"));
     } else if (fin) {
         // Less than a page in a full window: the next one starts after its last product.
         hayMas_ = hayCursor_ = true;
         cursorNombre_ = fin->value(0);
-        cursorId_ = fin->value(1);
+        cursorFila_ = cursorId_ = fin->value(1);
     }
     return nuevas;
 }

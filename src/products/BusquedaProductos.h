@@ -117,10 +117,12 @@ private:
     // Whether pages walk bounded windows of the name order, and how wide.
     bool acotada_ = false;
     int ventana_ = kVentana;
-    // Where the next page starts: after this name and Id (or Id alone), when `hayCursor_`.
+    // Where the next page starts: after this name and Id (or Id alone), when `hayCursor_`. The
+    // name is the one stored in row `cursorFila_`, `cursorNombre_` as it was read.
     bool hayCursor_ = false;
     QVariant cursorNombre_;
     QVariant cursorId_;
+    QVariant cursorFila_;
     // Counts the searches, so a window asked for after a newer search is dropped.
     quint64 busqueda_ = 0;
     // The search whose next window is already asked for (0: none).

@@ -22,6 +22,10 @@ const char* const kExpresionRapida[TCatalogoRapido::C_Columnas] = {
     "A.Precio3", "A.Precio4",        "A.Precio5",         "B.Nombre",     "C.Nombre",
     "A.Costo",   "A.CodigoDeBarras", "A.CodigoProveedor", "A.Descripcion"};
 
+// The rows the list reads, with their family and supplier.
+const char* const kDesdeRapido = "Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id "
+                                 "LEFT JOIN Tbl_App_Proveedores C ON A.Proveedor = C.Id";
+
 // The expression a column orders by: the supplier's column by the supplier's number, as the list
 // it came from did.
 QString ordenRapido(int columna) {
@@ -133,9 +137,8 @@ QSqlQuery TCatalogoRapido::leer(const QStringList& condiciones, const Params& pa
     // order instead of the code's index.
     return exec(
         ctx_.cnn,
-        "SELECT " + columnas.join(QStringLiteral(", ")) + ", " + ordenRapido(orden_) +
-            " AS Orden FROM Tbl_App_Productos A LEFT JOIN Tbl_App_Familias B ON A.Familia = B.Id "
-            "LEFT JOIN Tbl_App_Proveedores C ON A.Proveedor = C.Id" +
+        "SELECT " + columnas.join(QStringLiteral(", ")) + ", " + ordenRapido(orden_) + " AS Orden FROM " +
+            QString::fromLatin1(kDesdeRapido) +
             (condiciones.isEmpty() ? QString() : " WHERE " + condiciones.join(QStringLiteral(" AND "))) +
             " ORDER BY " + orden + (limite > 0 ? " LIMIT " + QString::number(limite) : QString()),
         params);
@@ -194,11 +197,18 @@ QList<TCatalogoRapido::Fila> TCatalogoRapido::leerPagina() {
         } else {
             orden = e + ", A.Id";
             // Written so both engines start the range in the index at the cursor.
-            if (hayCursor_) {
-                condiciones << e + " >= :cursorvalor AND (" + e + " > :cursorvalor2 OR A.Id > :cursorid)";
-                p.insert(QStringLiteral("cursorvalor"), cursorValor_);
-                p.insert(QStringLiteral("cursorvalor2"), cursorValor_);
-            }
+            // A text is compared as the cursor's row stores it (see storedValue).
+            const auto valor = [&](const QString& nombre) -> QString {
+                if (numericaRapida(orden_)) {
+                    p.insert(nombre, cursorValor_);
+                    return ':' + nombre;
+                }
+                return storedValue(e, QString::fromLatin1(kDesdeRapido), QStringLiteral("A.Id"), cursorId_,
+                                   cursorValor_, p, nombre);
+            };
+            if (hayCursor_)
+                condiciones << e + " >= " + valor(QStringLiteral("cursorvalor")) + " AND (" + e + " > " +
+                                   valor(QStringLiteral("cursorvalor2")) + " OR A.Id > :cursorid)";
         }
         const int limite = pagina_ - static_cast<int>(nuevas.size());
         QSqlQuery q = leer(condiciones, p, orden, limite);

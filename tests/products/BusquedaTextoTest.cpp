@@ -1,8 +1,10 @@
 #include "ProductosPrueba.h"
 
+#include "platform/db/KeysetModel.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
 #include "products/CatalogoProductos.h"
+#include "products/CatalogoRapido.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -209,6 +211,59 @@ TEST_P(BusquedaTexto, AShortTextIsReadInNameOrderAndAnEmptyWindowAsksForTheNext)
     }
     EXPECT_EQ(m.rowCount(), 8);
     EXPECT_FALSE(m.canFetchMore({}));
+}
+
+// A name whose stored bytes are no valid UTF-8 reads back with U+FFFD, which sorts elsewhere: every
+// list paged by name still starts its next page right after that product, hiding none.
+TEST_P(BusquedaTexto, ANameStoredAsInvalidTextHidesNoNameFromTheNextPage) {
+    alta(40, {{QStringLiteral("Nombre"), QString::fromUtf8("Niño Dios")}});
+    alta(41, {{QStringLiteral("Nombre"), QString::fromUtf8("NIÑO grande")}});
+    alta(42);
+    // The server refuses such bytes: it keeps the text they read back as.
+    if (ctx->cnn.engine() == Engine::SQLite)
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = CAST(X'4E49C34F20C3FF2061' AS TEXT) "
+                           "WHERE Id = 42"));
+    else
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = :nombre WHERE Id = 42"),
+            {{QStringLiteral("nombre"), QString::fromUtf8("NI\uFFFDO \uFFFD\uFFFD a")}});
+    const std::pair<const char*, QList<qint64>> casos[] = {
+        {"ni", {40, 41, 42}}, {"NI", {40, 41, 42}}, {"ñi", {40, 41, 42}}, {"niño", {40, 41}}};
+    for (const auto& [texto, esperado] : casos)
+        for (const int ventana : {TBusquedaProductos::kVentana, 2, 1})
+            EXPECT_EQ(porNombre(QString::fromUtf8(texto), ventana), esperado)
+                << texto << " ventana " << ventana;
+
+    // The catalogue lists, one product a page against all of them in one.
+    const auto listado = [this](int pagina) {
+        KeysetModel m(ctx->cnn);
+        KeysetModel::Query q;
+        q.columns = QStringLiteral("A.Id");
+        q.from = QStringLiteral("Tbl_App_Productos A");
+        q.key = QStringLiteral("A.Id");
+        q.order = QStringLiteral("A.Nombre");
+        m.setQuery(q, pagina);
+        while (m.canFetchMore())
+            m.fetchMore();
+        QList<qint64> out;
+        for (int f = 0; f < m.rowCount(); ++f)
+            out << m.record(f).value(0).toLongLong();
+        return out;
+    };
+    const auto rapido = [this](int pagina) {
+        TCatalogoRapido m(*ctx);
+        m.setPagina(pagina);
+        m.Ordenar(TCatalogoRapido::C_Nombre);
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<qint64> out;
+        for (int f = 0; f < m.rowCount(); ++f)
+            out << m.Id(f);
+        return out;
+    };
+    EXPECT_EQ(listado(1), listado(200));
+    EXPECT_EQ(listado(200).size(), valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt());
+    EXPECT_EQ(rapido(1), rapido(200));
+    EXPECT_EQ(rapido(200).size(), valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt());
 }
 
 TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {

@@ -40,13 +40,22 @@ void KeysetModel::setQuery(const Query& q, int pageSize) {
     const QString select =
         "SELECT " + q.columns + (ordered_ ? ", " + orden + " AS ks_orden" : QString()) + " FROM " + q.from;
     const QString filtro = q.where.isEmpty() ? QString() : "(" + q.where + ") AND ";
-    const QString despues = ordered_ ? QString("(" + orden + " > :ks_orden OR (" + orden +
-                                               " = :ks_orden AND " + q.key + " > :ultimo))")
-                                     : QString(q.key + " > :ultimo");
+    // A text read back otherwise than stored is compared with the last row's value as stored (see
+    // storedValue): a statement of its own, for those pages alone.
+    const auto despues = [&](bool guardado) -> QString {
+        if (!ordered_)
+            return q.key + " > :ultimo";
+        const auto previo = [&](const QString& nombre) -> QString {
+            return guardado ? storedValueExpr(orden, q.from, q.key, nombre) : ':' + nombre;
+        };
+        return "(" + orden + " > " + previo(QStringLiteral("ks_orden")) + " OR (" + orden + " = " +
+               previo(QStringLiteral("ks_orden2")) + " AND " + q.key + " > :ultimo))";
+    };
     const QString cola =
         " ORDER BY " + (ordered_ ? orden + ", " : QString()) + q.key + " LIMIT " + QString::number(pageSize);
     first_ = select + (q.where.isEmpty() ? QString() : " WHERE " + q.where) + cola;
-    sql_ = select + " WHERE " + filtro + despues + cola;
+    sql_ = select + " WHERE " + filtro + despues(false) + cola;
+    sqlGuardado_ = select + " WHERE " + filtro + despues(true) + cola;
     params_ = q.params;
     pageSize_ = pageSize;
     rows_.clear();
@@ -68,15 +77,24 @@ void KeysetModel::setQuery(const Query& q, int pageSize) {
 Params KeysetModel::pageParams() const {
     Params p = params_;
     p.insert(QStringLiteral("ultimo"), last_);
-    if (ordered_)
+    if (ordered_ && storedValueOnly(lastOrder_)) {
+        for (const QString& n : {QStringLiteral("ks_orden"), QStringLiteral("ks_orden2")}) {
+            p.insert(n + QStringLiteral("fila"), last_);
+            p.insert(n + QStringLiteral("previo"), lastOrder_);
+        }
+    } else if (ordered_) {
         p.insert(QStringLiteral("ks_orden"), lastOrder_);
+        p.insert(QStringLiteral("ks_orden2"), lastOrder_);
+    }
     return p;
 }
 
 QList<QSqlRecord> KeysetModel::nextPage() {
     // Before any row is read, a query of its own walks from the start.
     const bool primera = !last_.isValid();
-    QList<QSqlRecord> page = primera ? rows(cnn_, first_, params_) : rows(cnn_, sql_, pageParams());
+    QList<QSqlRecord> page =
+        primera ? rows(cnn_, first_, params_)
+                : rows(cnn_, ordered_ && storedValueOnly(lastOrder_) ? sqlGuardado_ : sql_, pageParams());
     more_ = page.size() == pageSize_;
     if (!page.isEmpty()) {
         const QSqlRecord& ultima = page.last();

@@ -53,8 +53,9 @@ private:
     Params pageParams() const;
 
     Connection& cnn_;
-    QString first_; // the first page's statement
-    QString sql_;   // every later page's
+    QString first_;       // the first page's statement
+    QString sql_;         // every later page's
+    QString sqlGuardado_; // a later page's after a text read back otherwise than stored
     Params params_;
     bool ordered_ = false;
     QVariant lastOrder_;

@@ -368,6 +368,40 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
     return taken.toLongLong() - 1;
 }
 
+bool storedValueOnly(const QVariant& leido) {
+    if (leido.typeId() != QMetaType::QString)
+        return false;
+    const QString t = leido.toString();
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const QChar c = t.at(k);
+        if (c == QChar::ReplacementCharacter)
+            return true;
+        if (c.isHighSurrogate() && k + 1 < t.size() && t.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QString storedValue(const QString& expr, const QString& from, const QString& key, const QVariant& fila,
+                    const QVariant& leido, Params& p, const QString& nombre) {
+    // A text without U+FFFD or a lone surrogate is bound as it is, the same bytes: the server plans
+    // the page for its value, as it always did.
+    if (!storedValueOnly(leido)) {
+        p.insert(nombre, leido);
+        return ':' + nombre;
+    }
+    p.insert(nombre + QStringLiteral("fila"), fila);
+    p.insert(nombre + QStringLiteral("previo"), leido);
+    return storedValueExpr(expr, from, key, nombre);
+}
+
+QString storedValueExpr(const QString& expr, const QString& from, const QString& key, const QString& nombre) {
+    return "COALESCE((SELECT " + expr + " FROM " + from + " WHERE " + key + " = :" + nombre +
+           "fila), :" + nombre + "previo)";
+}
+
 QString likePattern(const QString& text, bool contains) {
     QString p;
     p.reserve(text.size() + 4);

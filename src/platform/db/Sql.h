@@ -39,6 +39,20 @@ void execScript(Connection& cnn, const QString& script);
 // the statement must say ESCAPE '\'. `contains` wraps it in % for a search anywhere in the value.
 QString likePattern(const QString& text, bool contains);
 
+// A page that starts after a row compares with that row's value as stored, not as it was read:
+// SQLite gives a text holding invalid UTF-8 back with U+FFFD in its place, which sorts elsewhere.
+// The expression reads `expr` from the row of `from` whose `key` is `fila`, or `leido` when that
+// row is gone; both values go into `p` under names starting with `nombre`. Fixed texts only in
+// `expr`, `from` and `key`; the subquery's aliases shadow the outer statement's. A text that reads
+// back as it is stored is bound under `nombre` itself (see storedValueOnly).
+// Whether a value read back may differ from the bytes stored: a text holding U+FFFD or a lone
+// surrogate.
+bool storedValueOnly(const QVariant& leido);
+// storedValue's subquery, its values bound as :<nombre>fila and :<nombre>previo.
+QString storedValueExpr(const QString& expr, const QString& from, const QString& key, const QString& nombre);
+QString storedValue(const QString& expr, const QString& from, const QString& key, const QVariant& fila,
+                    const QVariant& leido, Params& p, const QString& nombre);
+
 // Whether the value is NULL or missing.
 bool isNull(const QVariant& v);
 // Text of a value, "" for NULL (as the old field access did).

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QTimer>
 
 namespace platform::ui {
 
@@ -17,8 +18,9 @@ QFont uiFixedFont(int pointSize) {
     return f;
 }
 
-QStringList useApplicationFont() {
-    QApplication::setFont(uiFont());
+namespace {
+
+QStringList familiasQueFaltan() {
     QStringList faltan;
     // The font database answers with whatever family it fell back to when one is missing.
     for (const QFont& f : {uiFont(), uiFixedFont()}) {
@@ -29,12 +31,23 @@ QStringList useApplicationFont() {
     return faltan;
 }
 
+} // namespace
+
+QStringList useApplicationFont() {
+    QApplication::setFont(uiFont());
+    return familiasQueFaltan();
+}
+
 void useApplicationFontOrWarn() {
-    for (const QString& falta : useApplicationFont())
-        logWarning(QStringLiteral("Fuente"),
-                   QStringLiteral("Falta la fuente de las ventanas (%1): los textos pueden no caber y las "
-                                  "ventanas salirse de la pantalla. Instale el paquete %2.")
-                       .arg(falta, QString::fromLatin1(kUiFontPackage)));
+    QApplication::setFont(uiFont());
+    QTimer::singleShot(0, qApp, [] {
+        for (const QString& falta : familiasQueFaltan())
+            logWarning(
+                QStringLiteral("Fuente"),
+                QStringLiteral("Falta la fuente de las ventanas (%1): los textos pueden no caber y las "
+                               "ventanas salirse de la pantalla. Instale el paquete %2.")
+                    .arg(falta, QString::fromLatin1(kUiFontPackage)));
+    });
 }
 
 } // namespace platform::ui

@@ -23,6 +23,9 @@ QFont uiFixedFont(int pointSize = kUiFontPointSize);
 // both are installed.
 QStringList useApplicationFont();
 // The same for the programs: each family shown as another is logged, with the package to install.
+// The font is set at once; the look at each family waits for the event loop's first turn, after the
+// first window is up: it loads the fixed-width font no first window shows and costs the font
+// database tens of milliseconds on a desktop, where it would hold up the start.
 void useApplicationFontOrWarn();
 
 } // namespace platform::ui
