@@ -143,6 +143,8 @@ void TApartado::renglones(int Id, const TTicket& t, double total) {
 
 std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
     const TTicket& t = d.Ticket;
+    if (!TotalDocumentoAdmitido(t.Total, QStringLiteral("del apartado")))
+        return std::nullopt;
     TCabeceraApartado c;
     double pesos = 0;
     for (const TPagoCobro& p : d.Cobro.pagos) {
@@ -255,6 +257,10 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
 }
 
 std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
+    // What it holds and what is added are one layaway: their sum meets the cap.
+    if (const auto antes = Leer(Id);
+        antes && !TotalDocumentoAdmitido(antes->Total + t.Total, QStringLiteral("del apartado")))
+        return std::nullopt;
     const bool ok = GuardarDocumento(QStringLiteral("AgregarApartado"), [&] {
         enDocumento(ctx_.cnn, [&] {
             const Params id{{QStringLiteral("id"), Id}};
