@@ -908,8 +908,7 @@ QString MotivoCantidadMovida(TContexto& ctx, int producto, double q, bool devuel
     if (q == std::floor(q) || producto <= 0)
         return {};
     TProducto p(ctx);
-    if (!p.SelProducto(QString::number(producto), QVT_Id, QVP_AgregarProductoVenta) ||
-        !(p.EsUnitario() || p.EsInsumo()))
+    if (!p.SelProductoParaVenta(QString::number(producto), QVT_Id) || !(p.EsUnitario() || p.EsInsumo()))
         return {};
     return devuelta ? QStringLiteral("Este producto no se puede devolver en fracciones, gracias")
                     : QStringLiteral("Este producto no se puede vender en fracciones, gracias");
