@@ -1,5 +1,6 @@
 #include "cash/Cambios.h"
 
+#include "cash/Cancelaciones.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Reintentos.h"
@@ -14,9 +15,11 @@
 #include "shell/ModeloFilas.h"
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 using namespace platform::db;
 using platform::report::Dataset;
@@ -91,6 +94,21 @@ std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCam
                                                    const std::vector<TRenglonCambio>& llevados) {
     if (devueltos.empty() && llevados.empty()) {
         platform::ui::dialogs().message(QString::fromUtf8(kCambioVacio));
+        return std::nullopt;
+    }
+    // Each side goes through the counter's rules: its quantities as they sell, its total within the cap.
+    for (const auto* lineas : {&devueltos, &llevados})
+        for (const TRenglonCambio& l : *lineas)
+            if (const QString motivo =
+                    MotivoCantidadMovida(ctx_, l.Producto, l.Cantidad, lineas == &devueltos);
+                !motivo.isEmpty()) {
+                platform::ui::dialogs().message(motivo, platform::ui::Icon::Warning);
+                return std::nullopt;
+            }
+    if (const QString motivo =
+            MotivoTopeDocumento(std::max(suma(devueltos), suma(llevados)), QStringLiteral("del cambio"));
+        !motivo.isEmpty()) {
+        platform::ui::dialogs().message(motivo, platform::ui::Icon::Warning);
         return std::nullopt;
     }
     TCambioGuardado g;

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "products/Existencias.h"
 #include "products/Producto.h"
+#include "sales/EdicionTicket.h"
 #include "sales/LineasVenta.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
@@ -510,6 +511,12 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             avisarCancelacion(kDevCero, Icon::Warning);
             return std::nullopt;
         }
+        // The whole line always goes back, whatever it holds.
+        if (const QString motivo = q == cantidad ? QString() : MotivoCantidadMovida(ctx_, codigo, q, true);
+            !motivo.isEmpty()) {
+            platform::ui::dialogs().message(motivo, Icon::Warning);
+            return std::nullopt;
+        }
         if (text(l->value(11)) != QLatin1String("0"))
             avisarCancelacion(kDevFacturada);
         if (movimiento > 0 && recargaAplicada(movimiento)) {
@@ -891,6 +898,20 @@ QSqlQuery TCancelaciones::Retiros() const {
                        "Tbl_App_Usuarios U WHERE U.Id = R.Usuario), (SELECT C.Categoria FROM "
                        "Tbl_App_CategoriasFinanzas C WHERE C.Id = R.Motivo) FROM Tbl_App_KardexRetiros R "
                        "ORDER BY R.Fecha DESC, R.Id DESC"));
+}
+
+QString MotivoCantidadMovida(TContexto& ctx, int producto, double q, bool devuelta) {
+    if (!std::isfinite(q) || RedondeaDigitos(q, 3) <= 0)
+        return devuelta ? QStringLiteral("La cantidad a devolver debe ser mayor a cero con a lo más tres "
+                                         "decimales, como se vende, por favor revisa la cantidad. Gracias!")
+                        : MotivoCantidadVenta(q);
+    if (q == std::floor(q) || producto <= 0)
+        return {};
+    TProducto p(ctx);
+    if (!p.SelProductoParaVenta(QString::number(producto), QVT_Id) || !(p.EsUnitario() || p.EsInsumo()))
+        return {};
+    return devuelta ? QStringLiteral("Este producto no se puede devolver en fracciones, gracias")
+                    : QStringLiteral("Este producto no se puede vender en fracciones, gracias");
 }
 
 void ArchivarYBorrarVenta(Connection& cnn, int nota, int usuarioCancelacion, const QString& motivo) {

@@ -92,6 +92,11 @@ private:
     TReversoTarjeta* reverso_;
 };
 
+// Why `q` of product `producto` cannot go back to the stock (`devuelta`: a return) or leave it in an
+// exchange: it is held to what the counter sells, above zero once rounded to three decimals and in
+// whole pieces of a product sold by the piece. Empty when it can.
+QString MotivoCantidadMovida(TContexto& ctx, int producto, double q, bool devuelta);
+
 // Moves sale note `nota` (header and lines) into the cancellation archives and removes it, inside
 // the caller's transaction. The archived header keeps who sold it and records who cancelled it.
 void ArchivarYBorrarVenta(platform::db::Connection& cnn, int nota, int usuarioCancelacion,

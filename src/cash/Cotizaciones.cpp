@@ -10,6 +10,7 @@
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlRecord>
 
@@ -95,7 +96,7 @@ QString TCotizacion::MotivoNoCotizable(const TTicket& t) {
                                   "monedero (\"%1\"): quítalos del ticket para guardarla y cóbralos "
                                   "desde su propia ventana, gracias!")
                 .arg(l.Nombre);
-    return {};
+    return MotivoTopeDocumento(t.Total, QStringLiteral("de la cotización"));
 }
 
 int TCotizacion::Guardar(const TDatosCotizacion& d, bool reemplazar) {

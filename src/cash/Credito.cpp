@@ -9,6 +9,7 @@
 #include "shell/Impresion.h"
 #include "shell/NumLetra.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -254,9 +255,9 @@ int TCredito::pagarNota(const TDatosPagoCredito& d, int credito) {
 }
 
 int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas) {
-    // No balance reaches the largest amount; above it the cents would not fit.
-    if (RedondeaMoneda(d.Cantidad) > MonedaMaxima)
-        throw TRechazoCredito(QString::fromUtf8(kRechazoLimite));
+    // No payment passes the largest amount, whatever the customer owes; above it the cents would not fit.
+    if (const QString tope = MotivoTopeDocumento(d.Cantidad, QStringLiteral("del pago")); !tope.isEmpty())
+        throw TRechazoCredito(tope);
     qint64 restante = centavos(d.Cantidad);
     if (restante <= 0)
         throw TRechazoCredito(QString::fromUtf8(kRechazoCero));

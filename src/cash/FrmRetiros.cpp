@@ -123,6 +123,8 @@ int TFrmRetiros::BtnAceptarClick() {
     try {
         id = retiros.RegistrarRetiro({*cantidad.Cantidad, RbDolares->isChecked(), txtresponsable->text(),
                                       static_cast<int>(IdElemento(motivo))});
+        if (id == 0)
+            return 0;
     } catch (const platform::db::DbError& e) {
         platform::ui::dialogs().message(QStringLiteral("No se guardó el retiro: ") + e.message(),
                                         platform::ui::Icon::Error);

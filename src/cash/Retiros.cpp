@@ -4,8 +4,11 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
+#include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 using namespace platform::db;
 using platform::report::Dataset;
@@ -26,6 +29,12 @@ TListaIds TRetiros::Motivos() const {
 
 int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {
     const double cantidad = d.Dolares ? d.Cantidad * ctx_.ConfTipoCambio : d.Cantidad;
+    // The box holds what was typed; in dollars the cap is met only in pesos, at the rate.
+    if (const QString motivo = MotivoTopeDocumento(cantidad, QStringLiteral("del retiro"));
+        !motivo.isEmpty()) {
+        platform::ui::dialogs().message(motivo, platform::ui::Icon::Warning);
+        return 0;
+    }
     const QDateTime ahora = platform::Clock::now();
     Connection& cnn = ctx_.cnn;
     return enDocumentoCon(cnn, [&] {

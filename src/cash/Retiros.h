@@ -26,7 +26,8 @@ public:
     TListaIds Motivos() const;
 
     // Stores the withdrawal under the logged-in user, lowers their accumulated cash (when they
-    // have a row) and, with ConfRetirosAEgresos "1", books the expense linked to it. The new Id.
+    // have a row) and, with ConfRetirosAEgresos "1", books the expense linked to it. The new Id;
+    // 0, with the user told, when the amount in pesos passes the money cap.
     int RegistrarRetiro(const TDatosRetiro& d);
     // Deletes the withdrawal, its expense, and gives the amount back to the accumulated cash of
     // the cashier who made it. False when it no longer exists.

@@ -6,7 +6,9 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -16,8 +18,13 @@ std::optional<QString> TMovimientosFinanzas::Validar(TContexto& ctx, const TMovi
     if (m.Categoria <= 0)
         return QStringLiteral("Elige la categoría del movimiento, gracias");
     for (const double v : {m.SubTotal, m.IVA, m.Total})
-        if (!std::isfinite(v) || RedondeaMoneda(v) < 0 || RedondeaMoneda(v) > MonedaMaxima)
+        if (!std::isfinite(v) || RedondeaMoneda(v) < 0)
             return QStringLiteral("Escribe la cantidad del movimiento, gracias");
+    // Its subtotal and IVA each within the cap may still sum past it.
+    if (const QString tope =
+            MotivoTopeDocumento(std::max(m.Total, m.SubTotal + m.IVA), QStringLiteral("del movimiento"));
+        !tope.isEmpty())
+        return tope;
     // A movement of nothing is a slip of the keyboard, not an expense.
     if (RedondeaMoneda(m.Total) == 0)
         return QStringLiteral("Escribe la cantidad del movimiento, gracias");

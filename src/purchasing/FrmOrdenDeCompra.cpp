@@ -324,10 +324,13 @@ void TFrmOrdenDeCompra::celdaEditada(int fila, int col) {
     TLineaOrden& l = orden_.Lineas[fila];
     const QString t = grid->item(fila, col)->text();
     if (col == Cantidad || col == Costo) {
-        // A text that is not a number keeps the value it had.
-        if (const auto v =
-                LeeCifraCaja(t, {}, col == Cantidad ? TTipoCifra::Cantidad : TTipoCifra::Importe).Cantidad)
-            (col == Cantidad ? l.Cantidad : l.Costo) = *v;
+        // A text that is not a number keeps the value it had, and the user is told why.
+        const TMonedaCaja v = LeeCifraCaja(t, grid->horizontalHeaderItem(col)->text(),
+                                           col == Cantidad ? TTipoCifra::Cantidad : TTipoCifra::Importe);
+        if (v.Cantidad)
+            (col == Cantidad ? l.Cantidad : l.Costo) = *v.Cantidad;
+        else
+            avisarOrden(v.Mensaje);
     } else if (col == CodProveedor) {
         l.CodigoDeProveedor = t;
     } else if (col == Nombre) {
@@ -412,7 +415,7 @@ void TFrmOrdenDeCompra::AcAceptarExecute() {
     orden_.CostosExtras = *extras.Cantidad;
     std::optional<int> id;
     ConMensajeDeError([&] { id = ordenes_.Guardar(orden_, platform::Clock::now()); });
-    if (!id)
+    if (!id || *id == 0)
         return;
     orden_.Lineas.clear();
     mostrar();

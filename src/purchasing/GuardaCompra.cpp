@@ -12,6 +12,7 @@
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlRecord>
 #include <array>
@@ -252,6 +253,14 @@ bool TGuardaCompra::validar(const TCompra& c) {
                        .arg(TextoMoneda(MonedaMaxima)));
             return false;
         }
+    // Each line within the cap does not keep their sum, the taxes, the freight and the other
+    // expenses within it: the purchase and its finance movement store them together.
+    if (const QString motivo =
+            MotivoTopeDocumento(c.TotalFactura() + c.Flete + c.OtrosGastos, QStringLiteral("de la compra"));
+        !motivo.isEmpty()) {
+        avisar(motivo);
+        return false;
+    }
     if (ExisteCompra(ctx_.cnn, c.Proveedor, c.Documento, c.Serie, true)) {
         avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
         return false;

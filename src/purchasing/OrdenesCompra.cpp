@@ -2,9 +2,11 @@
 
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
 #include "purchasing/ConsultaReporte.h"
 #include "shell/Consecutivos.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlRecord>
 
@@ -90,6 +92,12 @@ QList<TLineaOrden> TOrdenesCompra::ProductosProveedor(int proveedor, bool sugeri
 }
 
 int TOrdenesCompra::Guardar(const TOrdenCompra& o, const QDateTime& ahora) {
+    if (const QString motivo =
+            MotivoTopeDocumento(o.Total() + o.CostosExtras, QStringLiteral("de la orden de compra"));
+        !motivo.isEmpty()) {
+        platform::ui::dialogs().message(motivo, platform::ui::Icon::Warning);
+        return 0;
+    }
     return enDocumentoCon(cnn_, [&] {
         const int id = static_cast<int>(SiguienteConsecutivo(cnn_, kConsecutivoOrdenes));
         exec(cnn_,

@@ -57,7 +57,8 @@ public:
     // `Maximo` − `Existencia`; with `sugerido` only those at or below their minimum with a maximum.
     QList<TLineaOrden> ProductosProveedor(int proveedor, bool sugerido);
 
-    // Stores the header (number from its counter) and the lines in one transaction; gives the Id.
+    // Stores the header (number from its counter) and the lines in one transaction; gives the Id,
+    // or 0 with the user told when the lines and the extra costs together pass the money cap.
     int Guardar(const TOrdenCompra& orden, const QDateTime& ahora);
     TOrdenCompra Cargar(int id);
     void Borrar(int id);

@@ -10,6 +10,7 @@
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <stdexcept>
 
@@ -145,6 +146,8 @@ void TApartado::renglones(int Id, const TTicket& t, double total) {
 
 std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
     const TTicket& t = d.Ticket;
+    if (!TotalDocumentoAdmitido(t.Total, QStringLiteral("del apartado")))
+        return std::nullopt;
     TCabeceraApartado c;
     double pesos = 0;
     for (const TPagoCobro& p : d.Cobro.pagos) {
@@ -257,6 +260,9 @@ std::optional<TCabeceraApartado> TApartado::Guardar(const TDatosApartado& d) {
 }
 
 std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
+    // What it holds and what is added are one layaway: their sum meets the cap, as it is read
+    // inside the transaction.
+    double tenia = 0;
     const bool ok = GuardarDocumento(QStringLiteral("AgregarApartado"), [&] {
         enDocumento(ctx_.cnn, [&] {
             const Params id{{QStringLiteral("id"), Id}};
@@ -272,6 +278,9 @@ std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
                 scalar(ctx_.cnn, QStringLiteral("SELECT Total FROM Tbl_App_SaldosApartados WHERE Id = :id"),
                        id)
                     .toDouble();
+            tenia = anterior;
+            if (!MotivoTopeDocumento(anterior + t.Total, {}).isEmpty())
+                return;
             renglones(Id, t, anterior);
             marcar("Total");
             const double total = RedondeaMoneda(
@@ -292,7 +301,7 @@ std::optional<TCabeceraApartado> TApartado::Agregar(int Id, const TTicket& t) {
             marcar("Commit");
         });
     });
-    if (!ok)
+    if (!ok || !TotalDocumentoAdmitido(tenia + t.Total, QStringLiteral("del apartado")))
         return std::nullopt;
     return Leer(Id);
 }

@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "sales/LineasVenta.h"
 #include "shell/Contexto.h"
+#include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 using namespace platform::db;
 
@@ -54,6 +56,13 @@ void AvisarErrorDocumento(const QString& clase, const QString& mensaje) {
     platform::ui::dialogs().message(
         clase + QStringLiteral(" Error generado en el proceso de venta. Mensaje: ") + mensaje,
         platform::ui::Icon::Error);
+}
+
+bool TotalDocumentoAdmitido(double total, const QString& documento) {
+    const QString motivo = MotivoTopeDocumento(total, documento);
+    if (!motivo.isEmpty())
+        platform::ui::dialogs().message(motivo, platform::ui::Icon::Warning);
+    return motivo.isEmpty();
 }
 
 bool GuardarDocumento(const QString& nombre, const std::function<void()>& guardar) {

@@ -36,6 +36,9 @@ platform::db::Params ParametrosPartida(const TPartida& p, double precio1);
 // The two messages a counter document shows when it could not be stored.
 void AvisarErrorDocumento(const QString& clase, const QString& mensaje);
 
+// Whether a counter document of `total` may be stored: past the money cap the user is told so,
+// naming the document (`documento` as "de la remisión"), and nothing is written.
+bool TotalDocumentoAdmitido(double total, const QString& documento);
 // Runs `guardar` (the document's whole transaction); a database or other failure is shown with
 // the two messages and answers false, with nothing of the document kept.
 bool GuardarDocumento(const QString& nombre, const std::function<void()>& guardar);

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
+#include "shell/TopeDocumento.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -94,10 +95,7 @@ QString MotivoTotalVenta(double total) {
     if (RedondeaMoneda(total) < 0)
         return QStringLiteral("El total de la venta no puede ser negativo: una devolución se hace en la "
                               "ventana de Cancelaciones, gracias!");
-    if (!(RedondeaMoneda(total) <= MonedaMaxima))
-        return QStringLiteral("El total de la venta no puede pasar de %1, gracias!")
-            .arg(TextoMoneda(MonedaMaxima));
-    return {};
+    return MotivoTopeDocumento(total, QStringLiteral("de la venta"));
 }
 
 TEdicionTicket::TEdicionTicket(TContexto& ctx, TTicket& ticket) : ctx_(ctx), ticket_(ticket) {}

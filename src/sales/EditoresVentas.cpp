@@ -34,6 +34,11 @@ using platform::ui::dialogs;
 namespace {
 const QString kProductoGenerico = QStringLiteral("Producto Genérico");
 
+// A price typed in the line's editor, read as the catalogue keeps prices.
+TMonedaCaja leePrecio(const QString& texto) {
+    return LeeCifraCaja(texto, QStringLiteral("Precio"), TTipoCifra::Importe);
+}
+
 int preferencia(TUsuarioSettings& reg, int n, int porDefecto) {
     const int v = LeeEnteroCaja(reg.ObtenerValor(n)).value_or(0);
     return v > 0 ? v : porDefecto;
@@ -155,6 +160,10 @@ void TEditoresVentas::restauraEditor() {
     lineaEditada(filaEditada_);
 }
 
+QString TEditoresVentas::textoPrecio(int fila) const {
+    return v_.Celda(TFrmVentas::ColPrecio, fila + 1).mid(1).remove(v_.SeparadorDeMiles);
+}
+
 int TEditoresVentas::lineaDeHerramienta() {
     CerrarHerramientas();
     const int i = v_.FilaActual() - 1;
@@ -213,7 +222,7 @@ void TEditoresVentas::AcPrecioManualExecute() {
     precioAnterior_ = v_.Ticket.Linea(i).PrecioBruto;
     v_.DatoManualAnterior = v_.Celda(TFrmVentas::ColPrecioBruto, i + 1);
     colocaEditor(v_.Edit4, TFrmVentas::ColPrecio);
-    v_.Edit4->setText(v_.Celda(TFrmVentas::ColPrecio, i + 1).mid(1).remove(v_.SeparadorDeMiles));
+    v_.Edit4->setText(textoPrecio(i));
     v_.Edit4->setFocus();
     v_.Edit4->selectAll();
 }
@@ -238,8 +247,21 @@ void TEditoresVentas::Edit4Change() {
     const bool cantidad = v_.Modificando == QLatin1String("Cantidad");
     const std::optional<double> n =
         LeeCifraCaja(v_.Edit4->text(), {}, cantidad ? TTipoCifra::Existencia : TTipoCifra::Importe).Cantidad;
-    if (!n || filaEditada_ < 0 || filaEditada_ >= v_.Ticket.Cuenta())
+    if (filaEditada_ < 0 || filaEditada_ >= v_.Ticket.Cuenta())
         return;
+    if (!n) {
+        // No key makes a price below zero good: said at once, as for a quantity; the line keeps its
+        // price. Any other refusal is told on Enter.
+        const std::optional<double> leido =
+            LeeCifraCaja(v_.Edit4->text(), {}, TTipoCifra::Existencia).Cantidad;
+        if (!cantidad && leido && *leido < 0) {
+            dialogs().message(leePrecio(v_.Edit4->text()).Mensaje);
+            v_.Edit4->setText(textoPrecio(filaEditada_));
+            v_.Edit4->setFocus();
+            v_.Edit4->selectAll();
+        }
+        return;
+    }
     if (cantidad && !MotivoCantidadVenta(*n).isEmpty()) {
         // Nothing more typed makes a quantity below zero good: say why at once and show the
         // line's own quantity again. A zero may still become "0.5": Enter tells of it.
@@ -280,6 +302,14 @@ void TEditoresVentas::Edit4Enter() {
             return;
         }
         cierraEditores();
+        return;
+    }
+    // The line kept its last good price while the editor held one it cannot take: the cashier is
+    // told why and goes on typing.
+    if (const TMonedaCaja precio = leePrecio(v_.Edit4->text()); !precio.Cantidad) {
+        dialogs().message(precio.Mensaje);
+        v_.Edit4->setFocus();
+        v_.Edit4->selectAll();
         return;
     }
     TCapturaVenta& c = *v_.captura_;

@@ -64,6 +64,8 @@ private:
     int filaEditada_ = -1;
     double cantidadAnterior_ = 0, precioAnterior_ = 0;
 
+    // The price of line `fila` (0-based) as its editor starts with it.
+    QString textoPrecio(int fila) const;
     // Closes the line tools and gives the current line (0-based); -1 on the empty row.
     int lineaDeHerramienta();
     // The editor over column `col` of the edited line.

@@ -20,6 +20,8 @@ void TOrdenTrabajo::marcar(const char* paso) const {
 }
 
 bool TOrdenTrabajo::Asignar(int Orden, const TTicket& t) {
+    if (!TotalDocumentoAdmitido(t.Total, QStringLiteral("de la orden de trabajo")))
+        return false;
     const bool descontar = ctx_.ConfDescontarOrden == QLatin1String("1");
     bool cerrada = false;
     const bool guardado = GuardarDocumento(QStringLiteral("AsignarOrdenDeTrabajo"), [&] {

@@ -18,6 +18,8 @@ void TRemision::marcar(const char* paso) const {
 
 std::optional<int> TRemision::Guardar(const TDatosRemision& d) {
     const TTicket& t = d.Ticket;
+    if (!TotalDocumentoAdmitido(t.Total, QStringLiteral("de la remisión")))
+        return std::nullopt;
     int numero = 0;
     const bool ok = GuardarDocumento(QStringLiteral("Remision"), [&] {
         const QDateTime ahora = platform::Clock::now();

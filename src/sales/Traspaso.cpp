@@ -59,6 +59,8 @@ void TTraspaso::marcar(const char* paso) const {
 }
 
 std::optional<int> TTraspaso::Guardar(const TTicket& t, const TSucursal& destino) {
+    if (!TotalDocumentoAdmitido(t.Total, QStringLiteral("del traspaso")))
+        return std::nullopt;
     int id = 0;
     // A discount shown on the screen lowers each line's price by its percent.
     const double descuento =

@@ -568,6 +568,37 @@ TEST_P(Cambios, DifferenceEitherWayMovesStockAndWritesTheSaleNote) {
     }
 }
 
+TEST_P(Cambios, QuantitiesAsTheCounterSellsAndTotalsWithinTheCap) {
+    const QString porDecimales = QStringLiteral(
+        "La cantidad a devolver debe ser mayor a cero con a lo más tres decimales, como se vende, por favor "
+        "revisa la cantidad. Gracias!");
+    struct Caso {
+        std::vector<TRenglonCambio> devueltos, llevados;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {{{1, QStringLiteral("Producto 1"), 0.5, 100}},
+         {},
+         QStringLiteral("Este producto no se puede devolver en fracciones, gracias")},
+        {{{1, QStringLiteral("Producto 1"), 1, 100}},
+         {{2, QStringLiteral("Producto 2"), 0.5, 100}},
+         QStringLiteral("Este producto no se puede vender en fracciones, gracias")},
+        {{{1, QStringLiteral("Producto 1"), 1e-9, 100}}, {}, porDecimales},
+        {{{1, QStringLiteral("Producto 1"), 3, 5000000000}},
+         {{2, QStringLiteral("Producto 2"), 3, 5000000000}},
+         QStringLiteral("El total del cambio no puede pasar de $9,999,999,999.99, gracias!")},
+    };
+    TCambios cambios(*ctx);
+    const QList<double> antes = huella();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        EXPECT_FALSE(cambios.Registrar(c.devueltos, c.llevados).has_value());
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
+    }
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCambios")), 0);
+}
+
 TEST_P(Cambios, EmptyExchangeIsRefusedAndTicketReadsBack) {
     TCambios cambios(*ctx);
     const QList<double> antes = huella();

@@ -500,6 +500,42 @@ TEST_P(Cancelaciones, DevolucionesParcialesYDeLineaCompleta) {
     EXPECT_EQ(foto(), antes);
 }
 
+// A return takes back what the counter sells: whole pieces of a product sold by the piece, and more
+// than nothing once rounded to three decimals, whatever the window let through.
+TEST_P(Cancelaciones, LasDevolucionesSiguenLaUnidadDelProductoYLosRangosDelMostrador) {
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Productos SET TipoProducto = 2 WHERE Id = 2"));
+    const int nota = vender();
+    const int porPieza = renglon(nota, 1), aGranel = renglon(nota, 2);
+    TCancelaciones c(*ctx);
+    const QString antes = foto();
+    const char* const fraccion = "Este producto no se puede devolver en fracciones, gracias";
+    const char* const decimales = "La cantidad a devolver debe ser mayor a cero con a lo más tres decimales, "
+                                  "como se vende, por favor revisa la cantidad. Gracias!";
+    struct Caso {
+        int linea;
+        double q;
+        const char* mensaje;
+    };
+    const Caso rechazos[] = {{porPieza, 0.5, fraccion},     {porPieza, 2.5, fraccion},
+                             {porPieza, 0.0001, decimales}, {porPieza, 1e-9, decimales},
+                             {aGranel, 0.0001, decimales},  {aGranel, 1e-9, decimales}};
+    for (const Caso& k : rechazos) {
+        SCOPED_TRACE(k.q);
+        EXPECT_FALSE(c.DevolverProducto(k.linea, k.q));
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(k.mensaje));
+    }
+    EXPECT_EQ(foto(), antes);
+
+    // Sold by weight or measure, a fraction goes back.
+    dialogos.queueYes();
+    const auto d = c.DevolverProducto(aGranel, 0.5);
+    ASSERT_TRUE(d) << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"),
+                            {{QStringLiteral("id"), aGranel}}),
+                     1.5);
+    EXPECT_DOUBLE_EQ(existencia(2), 98.5);
+}
+
 // After every return the header's stored sums are those of the lines that remain.
 TEST_P(Cancelaciones, LaCabeceraSigueALasLineasQueQuedanTrasCadaDevolucion) {
     const int nota = vender();

@@ -635,6 +635,43 @@ TEST_P(Cotizaciones, RecargasYAbonosAlMonederoNoSeCotizan) {
     }
 }
 
+// Lines each within the cap may sum past it; a quote is refused as the charge would refuse it.
+TEST_P(Cotizaciones, UnTotalMasAllaDelTopeNoSeGuarda) {
+    const QString motivo =
+        QStringLiteral("El total de la cotización no puede pasar de $9,999,999,999.99, gracias!");
+    const QStringList antes = foto();
+    TDatosCotizacion d = cotObraNorte();
+    d.Ticket.Total = 29999999999.97;
+    try {
+        TCotizacion(*p).Guardar(d, false);
+        ADD_FAILURE() << "guardada";
+    } catch (const TRechazoCotizacion& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), motivo);
+    }
+    EXPECT_EQ(foto(), antes);
+
+    prueba::SalidaFalsa salida;
+    TFrmVentas* v = abrir();
+    generico(v, QStringLiteral("Caja fuerte"), QStringLiteral("9999999999.99"));
+    v->grid->setFocus();
+    v->SeleccionaFila(1);
+    QTest::keyClick(v->grid, Qt::Key_Asterisk, Qt::KeypadModifier);
+    ASSERT_TRUE(v->Edit4->isVisible());
+    v->Edit4->selectAll();
+    QTest::keyClicks(v->Edit4, QStringLiteral("3"));
+    QTest::keyClick(v->Edit4, Qt::Key_Return);
+    ASSERT_EQ(v->Label3->text(), QStringLiteral("$29,999,999,999.97"));
+    ASSERT_TRUE(cotizar(v, [&](TFrmCotizaciones* w) {
+        QTest::mouseClick(w->BtnGuardarCotizacion, Qt::LeftButton);
+        teclear(w->TxtNombre, QStringLiteral("Bóveda"));
+        QTest::mouseClick(w->BtnGuardar, Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+    }));
+    EXPECT_EQ(dialogos.lastMessage(), motivo);
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(salida.impresiones.empty());
+}
+
 // The list opens on "Último Mes" (31 days back, the same as choosing it) and each period adds
 // the older quotes, newest first; the window's keys move to the list and close it.
 TEST_P(Cotizaciones, ElPeriodoEligeLasCotizacionesDeLaLista) {

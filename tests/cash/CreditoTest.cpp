@@ -171,10 +171,9 @@ TEST_P(Credito, PagosRechazadosNoEscribenNada) {
         {-5, -1, "La cantidad de pago debe ser mayor a cero, gracias"},
         {0.004, -1, "La cantidad de pago debe ser mayor a cero, gracias"},
         {10, 5, "La fecha de pago no puede ser una fecha futura, gracias!"},
-        {1e300, -1,
-         "La cantidad de pago es mayor al adeudo del cliente, por favor corrige la cantidad, gracias"},
-        {1e17, -1,
-         "La cantidad de pago es mayor al adeudo del cliente, por favor corrige la cantidad, gracias"},
+        {1e300, -1, "El total del pago no puede pasar de $9,999,999,999.99, gracias!"},
+        {1e17, -1, "El total del pago no puede pasar de $9,999,999,999.99, gracias!"},
+        {9999999999.995, -1, "El total del pago no puede pasar de $9,999,999,999.99, gracias!"},
     };
     for (const Caso& c : casos) {
         TDatosPagoCredito d = pago(c.cantidad);

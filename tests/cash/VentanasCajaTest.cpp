@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -155,6 +156,15 @@ TEST_P(VentanasCaja, LasCajasDeDineroTienenTopeYDosDecimales) {
         EXPECT_TRUE(r.isVisible());
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
     }
+    // In dollars the box holds what was typed; the cap is met in pesos, at the rate.
+    p->ConfTipoCambio = 20;
+    r.txtcantidad->setText(QStringLiteral("9999999999.99"));
+    r.RbDolares->setChecked(true);
+    QTest::mouseClick(r.BtnAceptar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El total del retiro no puede pasar de $9,999,999,999.99, gracias!"));
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRetiros")).toInt(), 0);
     r.hide();
 
     // The cut: zero is a fair count, the rest is refused by the box it is in.

@@ -93,15 +93,18 @@ TEST_P(Finanzas, RefusedMovementsWriteNothing) {
     struct Caso {
         const char* nombre;
         int categoria, cuenta;
-        double total;
+        double subtotal, iva;
         const char* texto;
     };
+    const char* const tope = "El total del movimiento no puede pasar de $9,999,999,999.99, gracias!";
     for (const Caso& c :
-         {Caso{"sin categoría", 0, 0, 10, "Elige la categoría del movimiento, gracias"},
-          Caso{"cuenta que no existe", 1, 9, 10, "Elige la cuenta del movimiento, gracias"},
-          Caso{"banco sin cantidad", 1, 1, 0, "Escribe la cantidad del movimiento, gracias"}}) {
+         {Caso{"sin categoría", 0, 0, 10, 0, "Elige la categoría del movimiento, gracias"},
+          Caso{"cuenta que no existe", 1, 9, 10, 0, "Elige la cuenta del movimiento, gracias"},
+          Caso{"banco sin cantidad", 1, 1, 0, 0, "Escribe la cantidad del movimiento, gracias"},
+          Caso{"subtotal e IVA pasan el tope", 1, 0, 9000000000, 1440000000, tope},
+          Caso{"pasa el tope", 1, 1, 15000000000, 0, tope}}) {
         SCOPED_TRACE(c.nombre);
-        TMovimientoFinanzas m = movimiento(QStringLiteral("X"), true, c.total, 0, kAhora, c.categoria);
+        TMovimientoFinanzas m = movimiento(QStringLiteral("X"), true, c.subtotal, c.iva, kAhora, c.categoria);
         m.CuentaBanco = c.cuenta;
         try {
             TMovimientosFinanzas::Guardar(*ctx, m);

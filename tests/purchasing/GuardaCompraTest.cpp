@@ -116,6 +116,8 @@ TEST_P(GuardaCompra, RefusesBeforeWritingAnything) {
     const QString kEntero =
         QStringLiteral("Una compra a crédito necesita un folio numérico entero para su cuenta "
                        "por pagar, por favor verifícalo, gracias!");
+    const QString kTope =
+        QStringLiteral("El total de la compra no puede pasar de $9,999,999,999.99, gracias!");
     const struct {
         const char* caso;
         std::function<void(TCompra&)> cambio;
@@ -151,6 +153,25 @@ TEST_P(GuardaCompra, RefusesBeforeWritingAnything) {
          {QStringLiteral(
              "El flete y los otros gastos van de $0.00 a $9,999,999,999.99, por favor corrígelos, "
              "gracias!")}},
+        {"three lines at 5,000,000,000",
+         [](TCompra& c) {
+             c.Lineas[0].Cantidad = 1;
+             c.Lineas[0].CostoFactura = 5000000000;
+             c.Lineas.push_back(c.Lineas[0]);
+             c.Lineas.push_back(c.Lineas[0]);
+             c.CalcTot({});
+         },
+         false,
+         {kTope}},
+        {"a line and the freight at the cap",
+         [](TCompra& c) {
+             c.Lineas[0].Cantidad = 1;
+             c.Lineas[0].CostoFactura = MonedaMaxima;
+             c.Flete = MonedaMaxima;
+             c.CalcTot({});
+         },
+         false,
+         {kTope}},
         {"no supplier", [](TCompra& c) { c.Proveedor = 0; }, true, {kProveedor}},
         {"no document", [](TCompra& c) { c.Documento = QStringLiteral("  "); }, true, {kFolio}},
         {"neither",

@@ -137,6 +137,49 @@ TEST_P(OrdenesCompra, EachWindowKeepsItsOwnLinesAndSavingPrintsTheOrder) {
     b->Cerrar();
 }
 
+// A cell that cannot be taken says why and keeps its value; lines each within the cap may still
+// sum past it, and the order is not stored.
+TEST_P(OrdenesCompra, TheGridSaysWhyAndTheWholeOrderKeepsWithinTheCap) {
+    TFrmOrdenDeCompra* v = abrir();
+    ASSERT_NE(v, nullptr);
+    elegirProveedor(v, QStringLiteral("Abarrotes D'Leon"));
+    v->AcImportarSugeridoExecute();
+    ASSERT_EQ(v->Orden().Lineas.size(), 1);
+    const auto columna = [v](const char* titulo) {
+        for (int c = 0; c < v->grid->columnCount(); ++c)
+            if (v->grid->horizontalHeaderItem(c)->text() == QLatin1String(titulo))
+                return c;
+        return -1;
+    };
+    const struct {
+        const char* columna;
+        const char* texto;
+        const char* mensaje;
+    } casos[] = {
+        {"Cantidad", "-5", "La cantidad de \"Cantidad\" no puede ser negativa, gracias!"},
+        {"Cantidad", "abc", "La cantidad de \"Cantidad\" no es válida, por favor corrígela, gracias!"},
+        {"Costo", "99999999999", "La cantidad de \"Costo\" no puede pasar de $9,999,999,999.99, gracias!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        dialogos.shown.clear();
+        v->grid->item(0, columna(c.columna))->setText(QString::fromLatin1(c.texto));
+        EXPECT_EQ(dialogos.shown, QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_DOUBLE_EQ(v->Orden().Lineas.at(0).Cantidad, 17);
+        EXPECT_DOUBLE_EQ(v->Orden().Lineas.at(0).Costo, 116);
+    }
+    v->grid->item(0, columna("Costo"))->setText(QStringLiteral("9999999999.99"));
+    ASSERT_DOUBLE_EQ(v->Orden().Lineas.at(0).Costo, 9999999999.99);
+    dialogos.queueYes();
+    v->AcAceptarExecute();
+    EXPECT_EQ(dialogos.lastMessage(),
+              QStringLiteral("El total de la orden de compra no puede pasar de $9,999,999,999.99, gracias!"));
+    EXPECT_EQ(v->Orden().Lineas.size(), 1);
+    EXPECT_EQ(scalar(p->cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos_OrdenesDeCompra")).toInt(),
+              0);
+    EXPECT_TRUE(salida.vistas.empty());
+}
+
 TEST_P(OrdenesCompra, AnOrderLoadedIntoAPurchaseCostsWithoutTaxes) {
     TOrdenCompra o;
     o.Proveedor = 1;

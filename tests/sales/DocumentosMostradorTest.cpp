@@ -402,6 +402,58 @@ TEST_P(DocumentosMostrador, AnOrderFinishedSinceItWasChosenTakesNoConcepts) {
     EXPECT_DOUBLE_EQ(existencia(1), antes);
 }
 
+// Lines each within the cap may sum past it: no counter document stores such a total.
+TEST_P(DocumentosMostrador, NoDocumentStoresAWholeTotalPastTheCap) {
+    insertar(QStringLiteral("Tbl_App_OrdenesDeTrabajo"),
+             {{QStringLiteral("Id"), 5},
+              {QStringLiteral("Cliente"), 7},
+              {QStringLiteral("Status"), QStringLiteral("Abierta")}});
+    TDatosApartado abierto;
+    abierto.Ticket = ticket({renglon(QStringLiteral("2"), 1, 50)});
+    abierto.Cobro.pagos = {{M::QVEfectivo, 10}};
+    const auto apartado = TApartado(*ctx).Guardar(abierto);
+    ASSERT_TRUE(apartado.has_value()) << dialogos.messages().join(u'\n').toStdString();
+    // Three pieces of a product without taxes at 5,000,000,000.00.
+    const TTicket t = ticket({renglon(QStringLiteral("2"), 3, 5000000000)});
+    ASSERT_DOUBLE_EQ(t.Total, 15000000000);
+    // At the cap, with what the layaway already holds.
+    const TTicket alTope = ticket({renglon(QStringLiteral("2"), 1, 9999999999.99)});
+    struct Caso {
+        const char* documento;
+        std::function<bool()> guardar;
+    };
+    const std::vector<Caso> casos{
+        {"del apartado",
+         [&] {
+             TDatosApartado d;
+             d.Ticket = t;
+             d.Cobro.pagos = {{M::QVEfectivo, 100}};
+             return TApartado(*ctx).Guardar(d).has_value();
+         }},
+        {"del apartado", [&] { return TApartado(*ctx).Agregar(apartado->Id, alTope).has_value(); }},
+        {"de la remisión",
+         [&] {
+             TDatosRemision d;
+             d.Ticket = t;
+             return TRemision(*ctx).Guardar(d).has_value();
+         }},
+        {"del traspaso",
+         [&] {
+             return TTraspaso(*ctx).Guardar(t, {1, QStringLiteral("Centro")}).has_value();
+         }},
+        {"de la orden de trabajo", [&] { return TOrdenTrabajo(*ctx).Asignar(5, t); }},
+    };
+    const QList<double> antes = huella();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documento);
+        EXPECT_FALSE(c.guardar());
+        EXPECT_EQ(dialogos.lastMessage(),
+                  QStringLiteral("El total %1 no puede pasar de $9,999,999,999.99, gracias!")
+                      .arg(QString::fromUtf8(c.documento)));
+    }
+    EXPECT_EQ(huella(), antes);
+}
+
 // ---- Failures ---------------------------------------------------------------------------------------
 
 TEST_P(DocumentosMostrador, AFailureAtAnyStepLeavesNothing) {

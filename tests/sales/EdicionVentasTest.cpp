@@ -117,6 +117,48 @@ TEST_P(EdicionVentas, TheQuantityEditorSaysWhyItRefusesAQuantity) {
     }
 }
 
+// The price editor says why it refuses, as the quantity editor does: below zero as typed (its
+// price comes back), past the cap or with too many decimals at Enter (the editor stays open); the
+// line keeps its price.
+TEST_P(EdicionVentas, ThePriceEditorSaysWhyItRefusesAPrice) {
+    TFrmVentas* v = abrir();
+    escanear(v, QStringLiteral("750"));
+    ASSERT_TRUE(v->PrecioEspecial);
+    const auto motivo = [](const char* que) {
+        return QStringLiteral("La cantidad de \"Precio\" %1, gracias!").arg(QString::fromUtf8(que));
+    };
+    const struct {
+        const char* tecleado;
+        QString alTeclear, alEnter; // the messages shown
+        const char* queda;          // in the editor before Enter
+        bool abierto;               // after Enter
+    } casos[] = {
+        {"-5", motivo("no puede ser negativa"), {}, "11.60", false},
+        {"10000000000", {}, motivo("no puede pasar de $9,999,999,999.99"), "10000000000", true},
+        {"1.23456", {}, motivo("lleva a lo más 4 decimales, por favor corrígela"), "1.23456", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        v->grid->setFocus();
+        v->SeleccionaFila(1);
+        QTest::keyClick(v->grid, Qt::Key_Return);
+        ASSERT_TRUE(v->Edit4->isVisible());
+        v->Edit4->selectAll();
+        dialogos.shown.clear();
+        QTest::keyClicks(v->Edit4, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(dialogos.shown, c.alTeclear.isEmpty() ? QStringList{} : QStringList{c.alTeclear});
+        EXPECT_EQ(v->Edit4->text(), QString::fromLatin1(c.queda));
+        dialogos.shown.clear();
+        QTest::keyClick(v->Edit4, Qt::Key_Return);
+        EXPECT_EQ(dialogos.shown, c.alEnter.isEmpty() ? QStringList{} : QStringList{c.alEnter});
+        EXPECT_EQ(v->Edit4->isVisible(), c.abierto);
+        if (v->Edit4->isVisible())
+            QTest::keyClick(v->Edit4, Qt::Key_Escape);
+        EXPECT_EQ(celda(v, 1, TFrmVentas::ColPrecio), QStringLiteral("$11.60"));
+        EXPECT_DOUBLE_EQ(v->Ticket.Linea(0).PrecioBruto, 10);
+    }
+}
+
 TEST_P(EdicionVentas, AGenericLineTypedWithoutIVA) {
     p->resize(1280, 800);
     TFrmVentas* v = abrir();
