@@ -255,15 +255,17 @@ TEST_P(Db, AStatementCutOffOnItsWayIsALostSession) {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "a file has no network";
     // The cut try's session stays on the server, idle in its transaction and holding the document's
-    // key, until the server ends it at its limit: the next try waits for that.
-    const prueba::LimitesServidor limites(ctx->cnn, 10000, 2000, 200);
+    // key, until the server ends it at its limit: the next try waits for that. The limit leaves the
+    // next try the time to send its long statement whole.
+    const prueba::LimitesServidor limites(ctx->cnn, 10000, 8000, 200);
     prueba::ProxyCorte proxy;
     proxy.desviar(ctx->cnn);
     const QString largo = QStringLiteral("SELECT LENGTH(:texto)");
-    // Its statement prepared before, so its first bytes after the cut are the long value itself.
+    // Its statement prepared before, so its first bytes after the cut carry the long value itself.
     EXPECT_EQ(scalar(ctx->cnn, largo, {{QStringLiteral("texto"), QStringLiteral("x")}}).toInt(), 1);
-    // Longer than every buffer between the till and the server.
-    const QString texto(16 * 1024 * 1024, u'x');
+    // Longer than every buffer between the till and the server: still on its way when the network
+    // falls silent.
+    const QString texto(8 * 1024 * 1024, u'x');
     int veces = 0;
     qint64 leido = 0;
     enDocumento(ctx->cnn, [&] {
