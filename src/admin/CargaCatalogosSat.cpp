@@ -209,7 +209,7 @@ QString tipoDe(const QString& division) {
 
 // The divisions, groups and classes of the keys that the classification lacks. A level is named
 // by its code and, when the catalogue has a key for the level itself, that key's description.
-void clasificar(Connection& ane, const std::map<QString, QString>& claves) {
+std::vector<Params> clasificacion(Connection& ane, const std::map<QString, QString>& claves) {
     const QSet<QString> clasificadas = [&] {
         QSet<QString> s;
         for (const QVariantList& f :
@@ -242,16 +242,12 @@ void clasificar(Connection& ane, const std::map<QString, QString>& claves) {
                           {QStringLiteral("ccla"), clase.leftJustified(8, u'0')},
                           {QStringLiteral("cla"), nombre(clase)}});
     }
-    if (!nuevas.empty())
-        execRows(ane,
-                 QStringLiteral("INSERT INTO Tbl_SAT_Clasif_ClavesProductosYServicios (Tipo, cve_division, "
-                                "Division, cve_grupo, Grupo, cve_clase, Clase) VALUES"),
-                 QStringLiteral("(:tipo, :cdiv, :div, :cgru, :gru, :ccla, :cla)"), {}, nuevas);
+    return nuevas;
 }
 
 // The rows to write, each checked: a key listed twice takes its last row.
 struct TEscritura {
-    std::vector<Params> claves, codigosPostales, colonias;
+    std::vector<Params> claves, clasificacion, codigosPostales, colonias;
     std::map<QString, QString> descripciones;
     qint64 filas() const {
         return static_cast<qint64>(claves.size() + codigosPostales.size() + colonias.size());
@@ -334,7 +330,11 @@ void escribirCatalogos(Connection& ane, const TEscritura& e, TAvance& avance) {
                            "excluded.PalabrasSimilares"),
             bloque);
     });
-    clasificar(ane, e.descripciones);
+    if (!e.clasificacion.empty())
+        execRows(ane,
+                 QStringLiteral("INSERT INTO Tbl_SAT_Clasif_ClavesProductosYServicios (Tipo, cve_division, "
+                                "Division, cve_grupo, Grupo, cve_clase, Clase) VALUES"),
+                 QStringLiteral("(:tipo, :cdiv, :div, :cgru, :gru, :ccla, :cla)"), {}, e.clasificacion);
     porBloques(e.codigosPostales, avance, [&](const std::vector<Params>& bloque) {
         execRows(ane,
                  QStringLiteral("INSERT INTO Tbl_SAT_CodigosPostales (c_CodigoPostal, c_Estado, c_Municipio, "
@@ -404,21 +404,23 @@ TCargaCatalogosSat CargarCatalogosSat(TContexto& ctx, const QString& archivo,
             for (int i : hojas.at(c))
                 leerHoja(leidas.at(k++), libro->Hojas().at(i), *catalogos.at(c), datos.at(c));
 
-        // Every row checked before anything is written, and the whole workbook written at once:
-        // a refused or stopped load leaves the catalogues as they were.
+        // Every row checked and made ready before the transaction opens, so it only writes: a
+        // slow computer spends no time idle in it, holding the catalogues. A refused load never
+        // opens it; a stopped one leaves the catalogues as they were.
+        TEscritura e;
+        prepararClaves(datos[0], e);
+        prepararCodigosPostales(ane, datos[1], e);
+        prepararColonias(ane, datos[2], e);
+        e.clasificacion = clasificacion(ane, e.descripciones);
         // A session lost on the way is opened again and the whole write done once more; one that
         // stays lost is told in the shop's words (Falla::Perdida).
         enDocumento(ane, [&] {
-            TEscritura e;
-            prepararClaves(datos[0], e);
-            prepararCodigosPostales(ane, datos[1], e);
-            prepararColonias(ane, datos[2], e);
             avance.empezarEscritura(filasHojas, e.filas());
             escribirCatalogos(ane, e, avance);
-            r.Claves = static_cast<int>(e.claves.size());
-            r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
-            r.Colonias = static_cast<int>(e.colonias.size());
         });
+        r.Claves = static_cast<int>(e.claves.size());
+        r.CodigosPostales = static_cast<int>(e.codigosPostales.size());
+        r.Colonias = static_cast<int>(e.colonias.size());
     } catch (const TAvance::Detenida&) {
         r = {};
         r.Detenida = true;

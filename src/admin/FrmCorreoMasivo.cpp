@@ -3,6 +3,7 @@
 #include "admin/CorreoMasivo.h"
 #include "admin/FrmCorreosCorreoMasivo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/Controles.h"
 #include "shell/PanelDeslizante.h"
 #include "shell/RejillaCatalogo.h"
@@ -125,7 +126,7 @@ void TFrmCorreoMasivo::AcEnviarCorreosExecute() {
                                             MemoLog->appendPlainText(linea);
                                             MemoLog->show();
                                             Pb->setValue(std::min(hechos, Pb->maximum()));
-                                            QCoreApplication::processEvents();
+                                            platform::ui::processPendingEvents();
                                         });
     switch (r.fin) {
     case CorreoMasivo::TFinMasivo::SinConexion:

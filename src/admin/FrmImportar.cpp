@@ -3,6 +3,7 @@
 #include "admin/ImportaClientes.h"
 #include "admin/ImportaProductos.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -43,7 +44,7 @@ public:
         return [this](qint64 n) {
             if (d_.maximum() > 0)
                 d_.setValue(static_cast<int>(std::min<qint64>(n, d_.maximum())));
-            QCoreApplication::processEvents();
+            platform::ui::processPendingEvents();
             return !d_.wasCanceled();
         };
     }

@@ -4,6 +4,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputOnlyFor.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 
@@ -91,9 +93,12 @@ void TFrmReiniciacion::BitBtn1Click() {
     ProgressBar1->setRange(0, int(ReinicioDatos::Grupos().size()));
     ProgressBar1->setValue(0);
     try {
+        // The bar repaints between groups inside the reset's transaction: no click may start
+        // anything there, least of all a question.
+        const platform::ui::InputOnlyFor ninguna(nullptr);
         ReinicioDatos::Reiniciar(principal_, conservar, platform::Clock::now(), [this](int grupo) {
             ProgressBar1->setValue(grupo);
-            QCoreApplication::processEvents();
+            platform::ui::processPendingEvents();
         });
     } catch (const ReinicioDatos::TRespaldoFallido& e) {
         platform::logWarning(QStringLiteral("FrmReiniciacion"), QString::fromUtf8(e.what()));

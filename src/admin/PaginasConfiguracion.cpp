@@ -9,6 +9,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputOnlyFor.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/RejillaCatalogo.h"
 
 #include <QApplication>
@@ -177,39 +179,6 @@ QWidget* TFrmConfiguracion::crearDatosEmpresa() {
 
 namespace {
 
-// While the catalogues load between paints, the only click taken is the one that stops them:
-// another would close or change the window the load runs in.
-class TSoloBoton : public QObject {
-public:
-    explicit TSoloBoton(QWidget* boton) : boton_(boton) { qApp->installEventFilter(this); }
-    ~TSoloBoton() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* destino, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            return destino != boton_;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget* boton_;
-};
-
-} // namespace
-
-namespace {
-
 // What the shop reads of a failed load: a lost server or a full disk in its own words, the
 // driver's text only for what has none (it is in the log either way).
 QString textoFallaCatalogosSat(const platform::db::DbError& e) {
@@ -236,10 +205,10 @@ void TFrmConfiguracion::CargarCatalogosSat() {
     try {
         const TCargaCatalogosSat r = [&] {
             // Only while loading: the message after it takes its own clicks.
-            const TSoloBoton soloCancelar(BtnCancelarCatalogosSat);
+            const platform::ui::InputOnlyFor soloCancelar(BtnCancelarCatalogosSat);
             return ::CargarCatalogosSat(principal, archivo, [this](qint64 hechas, qint64 total) {
                 PbCatalogosSat->setValue(total > 0 ? static_cast<int>(hechas * 100 / total) : 100);
-                QCoreApplication::processEvents();
+                platform::ui::processPendingEvents();
                 return !cancelarCatalogosSat_;
             });
         }();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "purchasing/FrmCompras.h"
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
@@ -72,7 +73,7 @@ std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
     enCurso(true);
     const TLecturaXML lectura = LeerArchivoXML(archivo, [this](qint64 hechos, qint64 total) {
         PB->setValue(total > 0 ? static_cast<int>(hechos * kPasosLectura / total) : 0);
-        QApplication::processEvents();
+        platform::ui::processPendingEvents();
         return !Detener;
     });
     if (!lectura) {
@@ -92,7 +93,7 @@ std::optional<int> TFrmCargarXMLCompras::Importar(const QString& archivo) {
     TCapturaCompra captura(principal_, Padre->Compra);
     const TImportacionXML r = AgregarConceptosXML(captura, lectura, interpretacion(), [this](int hechos) {
         PB->setValue(hechos);
-        QApplication::processEvents();
+        platform::ui::processPendingEvents();
         return !Detener && Padre;
     });
     enCurso(false);

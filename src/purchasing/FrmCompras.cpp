@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "products/Almacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "purchasing/BasculaCompras.h"
@@ -437,7 +438,7 @@ bool TFrmCompras::buscar(const QString& codigo) {
 
 bool TFrmCompras::LeerBascula() {
     Edit6->setEnabled(false);
-    const TPesada r = PesadaCompra(principal, [] { QCoreApplication::processEvents(); });
+    const TPesada r = PesadaCompra(principal, [] { platform::ui::processPendingEvents(); });
     if (r.SinModelo) {
         Edit6->setEnabled(true);
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/Transaction.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/ConsultaReporte.h"
@@ -34,6 +35,49 @@ TFrmReporte::TFrmReporte(TContexto& ctx, TDescripcionReporte descripcion)
     setMinimumSize(1000, 700);
     crearControles();
 }
+
+namespace {
+// While it lives, a message the report gives waits until no transaction is open: its read holds a
+// snapshot, which must never wait on a person. Everything else goes to the dialogs it replaced.
+class MensajesTrasLectura final : public platform::ui::Dialogs {
+public:
+    MensajesTrasLectura() : previos_(platform::ui::setDialogs(this)) {}
+    ~MensajesTrasLectura() override { platform::ui::setDialogs(previos_); }
+    MensajesTrasLectura(const MensajesTrasLectura&) = delete;
+    MensajesTrasLectura& operator=(const MensajesTrasLectura&) = delete;
+    void message(const QString& text, platform::ui::Icon icon, const QString& title) override {
+        platform::ui::Dialogs* d = previos_;
+        platform::db::Transaction::whenNoneOpen([d, text, icon, title] { d->message(text, icon, title); });
+    }
+    bool ask(const QString& text, const QString& title) override { return previos_->ask(text, title); }
+    platform::ui::Answer askCancel(const QString& text, const QString& title) override {
+        return previos_->askCancel(text, title);
+    }
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& initial,
+                                 bool password) override {
+        return previos_->input(title, prompt, initial, password);
+    }
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override {
+        return previos_->openFile(title, folder, filter);
+    }
+    QString saveFile(const QString& title, const QString& suggested, const QString& filter) override {
+        return previos_->saveFile(title, suggested, filter);
+    }
+    QString chooseFolder(const QString& title, const QString& folder) override {
+        return previos_->chooseFolder(title, folder);
+    }
+    QString choosePrinter(const QString& title, const QStringList& printers,
+                          const QString& current) override {
+        return previos_->choosePrinter(title, printers, current);
+    }
+    QString chooseColor(const QString& title, const QString& initial) override {
+        return previos_->chooseColor(title, initial);
+    }
+
+private:
+    platform::ui::Dialogs* previos_;
+};
+} // namespace
 
 void TFrmReporte::crearControles() {
     AcAceptar = new QAction(QStringLiteral("Aceptar"), this);
@@ -145,6 +189,8 @@ void TFrmReporte::AcAceptarExecute() {
         if (EscribeAlPreparar()) {
             preparado = Preparar(reporte);
         } else {
+            // What the report says of its choices waits for the end of its read.
+            const MensajesTrasLectura diferidos;
             reportes::EnLectura(principal, [&] { preparado = Preparar(reporte); });
         }
         if (!preparado) {

@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputOnlyFor.h"
+#include "platform/ui/PendingEvents.h"
 #include "restore/GrupoComun.h"
 #include "restore/Restauracion.h"
 #include "shell/CargaConfiguracion.h"
@@ -297,6 +299,9 @@ void TFrmImportarBaseQUVO::Correr(TTipoFuente tipo, const TFuenteRestauracion& f
     bool terminada = false;
     QString error;
     try {
+        // Each table is copied in a transaction of its own, and the window takes its "Cancelar"
+        // between rows: the rest of the program takes no click until the run ends.
+        const platform::ui::InputOnlyFor soloEsta(this);
         corrida.Ejecutar();
         terminada = true;
     } catch (const TErrorRestauracion& e) {
@@ -354,7 +359,7 @@ void TFrmImportarBaseQUVO::MedidorCambiado(int posicion, int maximo) {
 }
 
 void TFrmImportarBaseQUVO::ProcesarEventos() {
-    QApplication::processEvents();
+    platform::ui::processPendingEvents();
 }
 
 void TFrmImportarBaseQUVO::reject() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "sales/CapturaVenta.h"
 #include "sales/FrmVentas.h"
 
@@ -69,7 +70,7 @@ bool TArchivoTextoVentas::CargaArchivoDeTexto(const QString& archivo) {
             error = QStringLiteral("Línea %1 (%2): %3").arg(l.numero).arg(l.codigo, ex.message());
         }
         v_.Pb1->setValue(static_cast<int>(i));
-        QCoreApplication::processEvents();
+        platform::ui::processPendingEvents();
     }
     v_.Pb1->hide();
     if (!error.isEmpty())

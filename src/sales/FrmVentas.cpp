@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "products/Almacenes.h"
 #include "products/FrmBuscaProductos.h"
 #include "products/FrmFotografia.h"
@@ -962,7 +963,7 @@ void TFrmVentas::AcVerImagenExecute() {
 }
 
 void TFrmVentas::ProtocoloBascula(double& peso) {
-    const TPesada r = ::ProtocoloBascula(principal, [] { QCoreApplication::processEvents(); });
+    const TPesada r = ::ProtocoloBascula(principal, [] { platform::ui::processPendingEvents(); });
     if (r.SinModelo)
         return;
     if (!r.Peso) {

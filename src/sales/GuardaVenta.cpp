@@ -474,13 +474,15 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
              {QStringLiteral("cantidad"), RedondeaMoneda(e.pagos.efectivo) > 0 ? g.EfectivoPagado : 0.0}});
     }
 
-    e.paso = 5;
     // The stock rows before the number, in the one order every document takes them, so this sale and
-    // a purchase, a transfer or an exchange never wait on each other.
+    // a purchase, a transfer or an exchange never wait on each other. A wait on them past the tries is
+    // no fault of the counter's: it is told as the lock it is.
+    e.paso = 7;
     std::vector<std::pair<int, int>> existencias;
     for (const TLineaTicket& r : t.Lineas())
         existencias.emplace_back(r.Producto(), t.Almacen);
     TExistencias::Bloquear(cnn, std::move(existencias));
+    e.paso = 5;
     marca("3923");
     // The number is drawn with the salesperson's extra commission, which the lines need: one
     // round trip for both.

@@ -4,7 +4,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/Contexto.h"
 
 #include <QCoreApplication>
@@ -111,19 +113,24 @@ void GuardarLog(const TContexto& ctx, const QStringList& Mensajes, const QDateTi
             return;
         avisados.insert(ruta);
     }
-    platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + error +
-                                        QStringLiteral(". Las ventas se siguen guardando; este aviso no se "
-                                                       "repetirá hasta que se vuelva a abrir el programa."),
-                                    platform::ui::Icon::Error);
+    // A sale writes its log inside its transaction: the box waits for its end, so the rows it holds
+    // never wait on a cashier reading it.
+    platform::db::Transaction::whenNoneOpen([error] {
+        platform::ui::dialogs().message(
+            QStringLiteral("Error al escribir en el log: ") + error +
+                QStringLiteral(". Las ventas se siguen guardando; este aviso no se "
+                               "repetirá hasta que se vuelva a abrir el programa."),
+            platform::ui::Icon::Error);
+    });
 }
 
 void EsperaVentaBloqueante(int ms) {
-    QCoreApplication::processEvents();
+    platform::ui::processPendingEvents();
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar) {
-    QCoreApplication::processEvents();
+    platform::ui::processPendingEvents();
     for (int k = 1; k <= 6; ++k) {
         try {
             // Every connection a document's save reads or writes: a server restart drops them all.

@@ -11,7 +11,7 @@ class TContexto;
 // ("yyyy-mm-dd hh:nn:ss - " + message), in the ANSI code page with CRLF, never truncated. Every
 // write (of one line or a few at once) appends at the end of the file, so several windows of the
 // station can write in turn. A write that fails is logged and the caller goes on; the user is told
-// once per log file while the program runs.
+// once per log file while the program runs, once no transaction is open.
 void GuardarLog(const TContexto& ctx, const QString& Mensaje);
 // Several lines at once, with one opening of the file.
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes);

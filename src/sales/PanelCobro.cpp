@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "products/Vendedores.h"
 #include "sales/FrmCalculadora.h"
 #include "sales/TarjetasCobro.h"
@@ -673,7 +674,7 @@ void TPanelCobro::AcCobrar2Execute() {
         return;
     EnProceso = true;
     hide();
-    QCoreApplication::processEvents();
+    platform::ui::processPendingEvents();
 
     TEstadoCobro estado;
     estado.cambio = cobro_.cambio;

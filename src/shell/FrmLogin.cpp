@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/Arranque.h"
 #include "shell/Enfoque.h"
 #include "shell/Escritorio.h"
@@ -234,7 +235,7 @@ bool TFrmLogin::CopiarProductosYClientes(const TEmpresa& empresa) {
     auto avance = [this](int hechos, int total) {
         Pb->setMaximum(total);
         Pb->setValue(hechos);
-        QApplication::processEvents();
+        platform::ui::processPendingEvents();
     };
     // Each table's failures are told as soon as it is done, before the next one starts.
     auto mostrarFallidos = [this](const QString& que, const TResultadoCopia& r) {

@@ -1,4 +1,5 @@
 #include "shell/FrmSplashScreen.h"
+#include "platform/ui/PendingEvents.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,7 +36,7 @@ TFrmSplashScreen::TFrmSplashScreen(QWidget* parent)
 void TFrmSplashScreen::Avance(const QString& texto) {
     Label2->setText(texto);
     repaint();
-    QApplication::processEvents();
+    platform::ui::processPendingEvents();
 }
 
 QString TFrmSplashScreen::texto() const {
@@ -52,5 +53,5 @@ void TFrmSplashScreen::Punto() {
         Label1->clear();
     Label1->setText(Label1->text() + QLatin1Char('.'));
     repaint();
-    QApplication::processEvents();
+    platform::ui::processPendingEvents();
 }

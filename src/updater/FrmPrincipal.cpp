@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PendingEvents.h"
 #include "shell/Arranque.h"
 #include "shell/CandadoPrograma.h"
 #include "shell/Contactos.h"
@@ -610,7 +611,7 @@ void TFrmPrincipal::LimpiarLog() {
 void TFrmPrincipal::AgregarLinea(const QString& linea) {
     Memo1->appendPlainText(linea);
     // The run holds the only thread: the window repaints, and its close picture answers, here.
-    QApplication::processEvents();
+    platform::ui::processPendingEvents();
 }
 
 void TFrmPrincipal::Progreso(int posicion, int maximo) {
@@ -621,7 +622,7 @@ void TFrmPrincipal::Progreso(int posicion, int maximo) {
 
 void TFrmPrincipal::AvanzarProgreso() {
     pb->setValue(std::min(pb->value() + 1, pb->maximum()));
-    QApplication::processEvents();
+    platform::ui::processPendingEvents();
 }
 
 void TFrmPrincipal::Mensaje(const QString& texto) {

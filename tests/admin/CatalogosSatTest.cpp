@@ -359,6 +359,33 @@ TEST_P(CatalogosSat, AWorkbookThatIsNotTheAuthoritysIsRefusedWithNothingChanged)
     EXPECT_EQ(foto(), antes);
 }
 
+// Every row is checked and made ready before the load takes the database for its writes: a refused
+// workbook is told at once by its row, never after waiting on another program that holds the file.
+TEST_P(CatalogosSat, AWorkbookIsCheckedBeforeTheLoadTakesTheDatabase) {
+    if (GetParam() != Engine::SQLite)
+        GTEST_SKIP() << "a server takes no lock when a transaction begins";
+    QList<HojaXlsPrueba> libro = libroSat();
+    libro[2].filas[6][1] = QStringLiteral("ZZZ");
+    const QString ruta = escribir("estado.xls", libro);
+    const QString antes = foto();
+    exec(p->CnnAne, QStringLiteral("PRAGMA busy_timeout = 20"));
+    Connection otro(QStringLiteral("otro"));
+    otro.open(p->CnnAne.target());
+    exec(otro, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        CargarCatalogosSat(*p, ruta);
+        ADD_FAILURE() << "loaded";
+    } catch (const TErrorCatalogosSat& e) {
+        EXPECT_EQ(e.Mensaje(),
+                  QStringLiteral("La hoja c_CodigoPostal_Parte_1, fila 7, tiene el estado \"ZZZ\", "
+                                 "que no está en el catálogo c_Estado."));
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    exec(otro, QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(foto(), antes);
+}
+
 // A long workbook moves the bar while it is read and while it is written, and "Cancelar" stops the
 // load at either with nothing changed; the next load goes to its end.
 TEST_P(CatalogosSat, TheBarMovesWithTheRowsAndCancelStopsTheLoad) {

@@ -158,8 +158,17 @@ TEST_P(VentanasConfPequenas, ResetBoxesFollowTheirParentAndTheResetRuns) {
 
     dialogos.queueYes();
     dialogos.queueYes();
+    // Pressed again while the reset runs (its bar repaints inside its transaction): not taken, so no
+    // question waits on a person with every table held.
+    bool enCurso = false;
+    QTimer::singleShot(0, FrmReiniciacion, [&] {
+        enCurso = true;
+        clic(FrmReiniciacion->BitBtn1);
+    });
     clic(FrmReiniciacion->BitBtn1);
+    EXPECT_TRUE(enCurso);
     EXPECT_EQ(dialogos.lastMessage(), QStringLiteral("Proceso Terminado!!!"));
+    EXPECT_EQ(dialogos.shown.count(QStringLiteral("Estas seguro de querer reiniciar los datos????")), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = 1")).toString(),
               QStringLiteral("Rosa"));

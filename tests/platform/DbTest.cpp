@@ -248,6 +248,40 @@ TEST_P(Db, ADocumentsKeyCostsNoRoundTripOfItsOwn) {
     EXPECT_EQ(filas(), 2);
 }
 
+// The network goes silent while a statement is on its way (a cable pulled, no reset, no answer): the
+// session ends once its data has waited past the limit for an acknowledgement, never a quarter of an
+// hour, and the document's retry door takes it as a lost session: opened again, written once.
+TEST_P(Db, AStatementCutOffOnItsWayIsALostSession) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no network";
+    // The cut try's session stays on the server, idle in its transaction and holding the document's
+    // key, until the server ends it at its limit: the next try waits for that. The limit leaves the
+    // next try the time to send its long statement whole.
+    const prueba::LimitesServidor limites(ctx->cnn, 10000, 8000, 200);
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    const QString largo = QStringLiteral("SELECT LENGTH(:texto)");
+    // Its statement prepared before, so its first bytes after the cut carry the long value itself.
+    EXPECT_EQ(scalar(ctx->cnn, largo, {{QStringLiteral("texto"), QStringLiteral("x")}}).toInt(), 1);
+    // Longer than every buffer between the till and the server: still on its way when the network
+    // falls silent.
+    const QString texto(8 * 1024 * 1024, u'x');
+    int veces = 0;
+    qint64 leido = 0;
+    enDocumento(ctx->cnn, [&] {
+        // The cut try's row stays with its session on the server, which never hears of the cut.
+        execCount(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'a')"),
+                  {{QStringLiteral("id"), ++veces}});
+        if (veces == 1)
+            proxy.armar(prueba::ProxyCorte::Corte::Mudo);
+        leido = scalar(ctx->cnn, largo, {{QStringLiteral("texto"), texto}}).toLongLong();
+    });
+    EXPECT_EQ(proxy.cortes(), 1);
+    EXPECT_EQ(veces, 2);
+    EXPECT_EQ(leido, texto.size());
+    EXPECT_EQ(filas(), 1);
+}
+
 // Each document leaves its key, in its own transaction only; keys older than a few days go when a
 // session writes its first document.
 TEST_P(Db, DocumentKeysAreKeptWithTheirDocumentAndPruned) {

@@ -144,18 +144,33 @@ TEST_P(CancelaCompra, RefusesAPayableWithPaymentsAndStopsOnNo) {
         {"abono registrado", "INSERT INTO TblCtrl_KardexCuentasxPagar (Cuenta, Cantidad) SELECT Id, 1 FROM "
                              "TblCtrl_CuentasxPagar WHERE Compra = :id"},
     };
+    const Params compra{{QStringLiteral("id"), id}};
+    const auto cuenta = firstValues(
+        ctx->cnn, QStringLiteral("SELECT Saldo, Pagado FROM TblCtrl_CuentasxPagar WHERE Compra = :id"),
+        compra);
+    ASSERT_TRUE(cuenta);
     for (const Pago& pago : pagos) {
         SCOPED_TRACE(pago.caso);
-        Transaction tx(ctx->cnn);
-        exec(ctx->cnn, QString::fromLatin1(pago.sql), {{QStringLiteral("id"), id}});
+        exec(ctx->cnn, QString::fromLatin1(pago.sql), compra);
         const QString conPago = fotoCancelacion();
+        // The question is asked with no transaction open: the payment is undone by hand after.
         EXPECT_FALSE(cancelar(id));
         EXPECT_EQ(dialogos.lastMessage(),
                   QStringLiteral("La compra No. %1 tiene pagos en su cuenta por pagar, cancela primero los "
                                  "pagos para poder cancelar la compra, gracias!")
                       .arg(id));
         EXPECT_EQ(fotoCancelacion(), conPago);
-        tx.rollback();
+        exec(ctx->cnn,
+             QStringLiteral("DELETE FROM TblCtrl_KardexCuentasxPagar WHERE Cuenta IN (SELECT Id FROM "
+                            "TblCtrl_CuentasxPagar WHERE Compra = :id)"),
+             compra);
+        exec(ctx->cnn,
+             QStringLiteral(
+                 "UPDATE TblCtrl_CuentasxPagar SET Saldo = :saldo, Pagado = :pagado WHERE Compra = :id"),
+             {{QStringLiteral("saldo"), cuenta->at(0)},
+              {QStringLiteral("pagado"), cuenta->at(1)},
+              {QStringLiteral("id"), id}});
+        EXPECT_EQ(fotoCancelacion(), antes);
     }
     // A purchase cancelled already is told so.
     dialogos.queueYes();

@@ -566,12 +566,15 @@ TEST_P(GuardaCompra, OnTheServerItsProductsChangeOnTheirOwnPages) {
         lineas.append({id, {2, 12.5}});
     }
     const TCompra c = compra(lineas);
-    // The server counts this transaction's updates until it ends.
-    Transaction t(ctx->cnn);
+    // The server counts the save's updates until its transaction ends: read at its last step.
+    std::optional<QVariantList> n;
+    alMarcar = [&](const QString& m) {
+        if (m == QLatin1String("Commit"))
+            n = firstValues(ctx->cnn, QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM "
+                                                     "pg_stat_xact_user_tables WHERE relname = "
+                                                     "'tbl_app_productos'"));
+    };
     ASSERT_TRUE(guardar(c)) << dialogos.lastMessage().toStdString();
-    const auto n = firstValues(ctx->cnn, QStringLiteral("SELECT n_tup_upd, n_tup_hot_upd FROM "
-                                                        "pg_stat_xact_user_tables WHERE relname = "
-                                                        "'tbl_app_productos'"));
     ASSERT_TRUE(n);
     EXPECT_GE(n->at(0).toInt(), 120);
     EXPECT_EQ(n->at(1).toInt(), n->at(0).toInt());

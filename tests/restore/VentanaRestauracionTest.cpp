@@ -1,5 +1,6 @@
 #include "FuentePrueba.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Dialogs.h"
 #include "restore/FrmImportarBaseQUVO.h"
 #include "restore/RegistrarRestauracion.h"
 #include "support/Principal.h"
@@ -229,6 +230,31 @@ TEST_P(VentanaRestauracion, CancelStopsAfterTheRowInProgress) {
     EXPECT_FALSE(v.Panel3->isVisible());
     EXPECT_FALSE(usuario4());
     EXPECT_EQ(bitacoras().size(), 1);
+}
+
+// A click elsewhere in the program while a table is copied (its rows held in its transaction) is not
+// taken: what it would open, a question here, never waits on a person meanwhile.
+TEST_P(VentanaRestauracion, AClickElsewhereDuringTheRunIsNotTaken) {
+    TFrmImportarBaseQUVO& v = ventana();
+    QPushButton otra(QStringLiteral("Otra ventana"));
+    int clics = 0;
+    QObject::connect(&otra, &QPushButton::clicked, [&] {
+        ++clics;
+        platform::ui::dialogs().message(QStringLiteral("Otra ventana"));
+    });
+    otra.show();
+    bool enCurso = false;
+    QTimer::singleShot(0, &otra, [&] {
+        enCurso = v.Panel3->isVisible();
+        QTest::mouseClick(&otra, Qt::LeftButton);
+    });
+    generalYUsuarios(v.Button1, fuente->archivo());
+    EXPECT_TRUE(enCurso);
+    EXPECT_EQ(clics, 0);
+    EXPECT_EQ(ultimos(), fin());
+    EXPECT_TRUE(usuario4());
+    QTest::mouseClick(&otra, Qt::LeftButton);
+    EXPECT_EQ(clics, 1) << "the program takes clicks again once the run ended";
 }
 
 // A failure outside a row (here a users table the run cannot order) ends the run at that table

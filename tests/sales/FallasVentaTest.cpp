@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace platform::db;
 
@@ -503,23 +504,68 @@ TEST_P(FallasVenta, ATillCutOffAtItsCommitStopsNoOtherTill) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), cortada ? 2 : 1);
 }
 
-// Another session holds the notes' counter past every try: on a server each try waits up to the
-// lock-wait limit, the cashier reads the counter step's own message, never the server's words, and
-// nothing of the sale is stored.
+// Another session holds one of the sale's rows past every try: on a server each try waits up to the
+// lock-wait limit, the cashier reads the counter step's own message only when the counter was the row
+// held, the busy database otherwise, never the server's words, and nothing of the sale is stored.
 TEST_P(FallasVenta, ASaleBehindASessionHoldingItsRowsIsToldItIsALock) {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "a file's lock is the next test's";
     const prueba::LimitesServidor limites(ctx->cnn, 50, 60000);
-    const QString antes = foto();
-    Connection otro(QStringLiteral("otro"));
-    otro.open(ctx->cnn.target());
-    exec(otro, QStringLiteral("BEGIN"));
-    exec(otro, QStringLiteral("SELECT Notas FROM Tbl_App_Consecutivos FOR UPDATE"));
-    esperas.clear();
-    EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
-    exec(otro, QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kConsecutivo));
-    EXPECT_EQ(foto(), antes);
+    const struct {
+        const char* tomada;
+        const char* mensaje;
+    } casos[] = {
+        {"SELECT Notas FROM Tbl_App_Consecutivos FOR UPDATE", kConsecutivo},
+        {"SELECT Id FROM Tbl_App_Productos WHERE Id = 1 FOR UPDATE", kBloqueo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tomada);
+        const QString antes = foto();
+        Connection otro(QStringLiteral("otro"));
+        otro.open(ctx->cnn.target());
+        exec(otro, QStringLiteral("BEGIN"));
+        exec(otro, QString::fromLatin1(c.tomada));
+        esperas.clear();
+        EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+        exec(otro, QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(esperas, QList<int>(9, 500));
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
+// The log cannot be written once the sale's transaction is open (a disk that fills, a folder that
+// drops): the sale is stored all the same, and the cashier is told once, after its transaction ended,
+// also when a try of it was rolled back.
+TEST_P(FallasVenta, ALogThatFailsMidSaleIsToldAfterTheSaleIsStored) {
+    const struct {
+        const char* fallaUnaVez; // a step whose first try fails on a lock; nullptr: none
+    } casos[] = {{nullptr}, {"3926"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fallaUnaVez ? c.fallaUnaVez : "sin falla");
+        const QString ruta = instalacion->raiz() + QStringLiteral("log%1/").arg(&c - casos);
+        ASSERT_TRUE(QDir().mkpath(ruta));
+        ctx->RutaInstalacion = ruta;
+        bool fallo = false;
+        alMarcar = [&](const QString& m) {
+            if (m == QLatin1String("3923")) { // a folder where the log was
+                QFile::remove(RutaLogVentas(*ctx));
+                ASSERT_TRUE(QDir().mkpath(RutaLogVentas(*ctx)));
+            }
+            if (c.fallaUnaVez && m == QLatin1String(c.fallaUnaVez) && !std::exchange(fallo, true))
+                throw DbError(QStringLiteral("falla de prueba"), false, true);
+        };
+        const qsizetype mostrados = dialogos.messages().size();
+        const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE Id = :n"),
+                         {{QStringLiteral("n"), g->Nota}}),
+                  1);
+        const QStringList nuevos = dialogos.messages().mid(mostrados);
+        ASSERT_EQ(nuevos.size(), 1) << nuevos.join(u'\n').toStdString();
+        EXPECT_TRUE(nuevos[0].startsWith(QStringLiteral("Error al escribir en el log: ")));
+    }
+    alMarcar = {};
 }
 
 QUVO_MOTORES(FallasVenta);

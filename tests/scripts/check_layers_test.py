@@ -21,7 +21,9 @@ CLEAN = {
     "src/shell/CMakeLists.txt": "quvo_library(shell_core SOURCES Contexto.cpp LIBS platform_core)\n"
                                 "quvo_library(shell WIDGETS SOURCES FrmPrincipal.cpp LIBS shell_core)\n",
     "src/shell/Contexto.h": '#pragma once\n#include "platform/Db.h"\n',
-    "src/shell/Contexto.cpp": '#include "shell/Contexto.h"\n',
+    # Events run by hand without the user's input.
+    "src/shell/Contexto.cpp": '#include "shell/Contexto.h"\n'
+                              'void pintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }\n',
     "src/shell/FrmPrincipal.h": "#pragma once\n#include <QMainWindow>\n",
     "src/shell/FrmPrincipal.cpp": '#include "shell/FrmPrincipal.h"\n',
     "src/finance/CMakeLists.txt": "quvo_library(finance_core SOURCES Cuentas.cpp ConfFinanzas.cpp LIBS shell_core)\n",
@@ -239,6 +241,12 @@ class CheckLayers(unittest.TestCase):
             ("cash compared with its limit", "src/finance/Cuentas.cpp",
              "bool i(double efectivo, const TContexto& ctx) { return efectivo > ctx.ConfLimiteEfectivo; }\n",
              "src/finance/Cuentas.cpp", "(efectivo > ctx.ConfLimiteEfectivo)"),
+            ("a window letting the user's input in by hand", "src/sales/FrmMostrador.cpp",
+             "void f() { QCoreApplication::processEvents(); }\n", "src/sales/FrmMostrador.cpp:2",
+             "processEvents() takes the user's input"),
+            ("a core running events with all their input", "src/products/Producto.cpp",
+             "void g() { QApplication::processEvents(QEventLoop::AllEvents, 50); }\n", "src/products/Producto.cpp:5",
+             "processPendingEvents()"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]

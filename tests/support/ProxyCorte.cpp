@@ -158,6 +158,18 @@ void ProxyCorte::atender(int cliente) {
         const ssize_t n = ::recv(cliente, buf, sizeof buf, 0);
         if (n <= 0)
             break;
+        if (!inicio && armado_ && corte_ == Corte::Mudo) {
+            // What the client sends from now on fills the buffers and then waits there, as
+            // behind a pulled cable; both ends stay open until the proxy goes.
+            armado_ = false;
+            ++cortes_;
+            const std::lock_guard l(m_);
+            std::erase(abiertos_, cliente);
+            std::erase(abiertos_, servidor);
+            mudos_.push_back(cliente);
+            mudos_.push_back(servidor);
+            return;
+        }
         pendiente.append(buf, n);
         // Whole messages are passed on one by one, so a COMMIT is seen before anything after it.
         for (;;) {
@@ -323,14 +335,17 @@ BaseFuera::~BaseFuera() {
 namespace prueba {
 
 namespace {
-constexpr const char* kVariablesLimites[] = {"QUVO_DB_LOCK_TIMEOUT_MS", "QUVO_DB_IDLE_IN_TRANSACTION_MS"};
+constexpr const char* kVariablesLimites[] = {"QUVO_DB_LOCK_TIMEOUT_MS", "QUVO_DB_IDLE_IN_TRANSACTION_MS",
+                                             "QUVO_DB_TCP_USER_TIMEOUT_MS"};
 } // namespace
 
 LimitesServidor::LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs,
-                                 int inactivaEnTransaccionMs)
+                                 int inactivaEnTransaccionMs, int sinAcuseMs)
     : cnn_(cnn) {
-    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs};
+    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs, sinAcuseMs};
     for (size_t i = 0; i < std::size(kVariablesLimites); ++i) {
+        if (valores[i] <= 0)
+            continue;
         const char* v = kVariablesLimites[i];
         antes_.emplace_back(v, qEnvironmentVariableIsSet(v) ? qgetenv(v) : QByteArray());
         qputenv(v, QByteArray::number(valores[i]));

@@ -32,6 +32,10 @@ public:
         Commit,     // the next COMMIT is lost with its connection before the server sees it
         EnCamino,   // the next COMMIT reaches the server and its connection is dropped at once
         Desaparece, // the next COMMIT is lost with the workstation: the server's end hears nothing more
+        // A cable pulled while a statement goes: from the next bytes the client sends, the proxy
+        // reads and passes on nothing more either way and closes neither end. Only a statement
+        // longer than the buffers between the two stays unacknowledged, as on a cut network.
+        Mudo,
     };
     void armar(Corte corte = Corte::Respuesta);
     // COMMITs whose answer was dropped so far.
@@ -122,11 +126,13 @@ private:
 namespace prueba {
 
 // The server's limits on the sessions opened while it lives (a lock waited for, a session left in
-// a transaction), shorter than a shop's so a test need not wait a minute; `cnn` opens again under
-// them, and again as it was at the end.
+// a transaction, data left unacknowledged), shorter than a shop's so a test need not wait a minute; `cnn`
+// opens again under them, and again as it was at the end.
 class LimitesServidor {
 public:
-    LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs, int inactivaEnTransaccionMs);
+    // `sinAcuseMs`, when given, bounds data sent and not acknowledged, at both ends.
+    LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs, int inactivaEnTransaccionMs,
+                    int sinAcuseMs = 0);
     ~LimitesServidor();
     LimitesServidor(const LimitesServidor&) = delete;
     LimitesServidor& operator=(const LimitesServidor&) = delete;

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include "platform/db/Transaction.h"
+
 #include <gtest/gtest.h>
 
 namespace prueba {
@@ -12,6 +14,14 @@ ScriptedDialogs::~ScriptedDialogs() {
     platform::ui::setDialogs(previous_);
 }
 
+void ScriptedDialogs::mostrar(const QString& text) {
+    shown << text;
+    // A box open inside a transaction holds its rows, and every till waiting on them, until someone
+    // reads it.
+    if (platform::db::Transaction::openCount() > 0)
+        ADD_FAILURE() << "dialog while a transaction is open: " << text.toStdString();
+}
+
 QVariant ScriptedDialogs::take(const QString& what) {
     if (answers_.isEmpty()) {
         ADD_FAILURE() << "unexpected dialog: " << what.toStdString();
@@ -21,18 +31,18 @@ QVariant ScriptedDialogs::take(const QString& what) {
 }
 
 void ScriptedDialogs::message(const QString& text, platform::ui::Icon, const QString&) {
-    shown << text;
+    mostrar(text);
     messages_ << text;
 }
 
 bool ScriptedDialogs::ask(const QString& text, const QString&) {
-    shown << text;
+    mostrar(text);
     const QVariant v = take(text);
     return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
 Answer ScriptedDialogs::askCancel(const QString& text, const QString&) {
-    shown << text;
+    mostrar(text);
     const QVariant v = take(text);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? Answer::Yes : Answer::No;
@@ -43,7 +53,7 @@ Answer ScriptedDialogs::askCancel(const QString& text, const QString&) {
 
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&,
                                               bool) {
-    shown << prompt;
+    mostrar(prompt);
     const QVariant v = take(title + ": " + prompt);
     if (!v.isValid())
         return std::nullopt;
@@ -51,27 +61,27 @@ std::optional<QString> ScriptedDialogs::input(const QString& title, const QStrin
 }
 
 QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString&) {
-    shown << title;
+    mostrar(title);
     return take(title).toString();
 }
 
 QString ScriptedDialogs::saveFile(const QString& title, const QString&, const QString&) {
-    shown << title;
+    mostrar(title);
     return take(title).toString();
 }
 
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
-    shown << title;
+    mostrar(title);
     return take(title).toString();
 }
 
 QString ScriptedDialogs::choosePrinter(const QString& title, const QStringList&, const QString&) {
-    shown << title;
+    mostrar(title);
     return take(title).toString();
 }
 
 QString ScriptedDialogs::chooseColor(const QString& title, const QString&) {
-    shown << title;
+    mostrar(title);
     return take(title).toString();
 }
 

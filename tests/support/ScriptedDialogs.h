@@ -9,7 +9,8 @@
 namespace prueba {
 
 // The dialogs double: records every text shown and answers from a queue the test fills.
-// A question without a queued answer fails the test and answers No/cancel.
+// A question without a queued answer fails the test and answers No/cancel; any dialog opened
+// while a transaction is open on the thread fails the test.
 class ScriptedDialogs final : public platform::ui::Dialogs {
 public:
     ScriptedDialogs();
@@ -42,6 +43,7 @@ public:
     QString chooseColor(const QString& title, const QString& initial) override;
 
 private:
+    void mostrar(const QString& text);
     QVariant take(const QString& what);
     QQueue<QVariant> answers_;
     QStringList messages_;

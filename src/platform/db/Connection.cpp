@@ -324,23 +324,25 @@ ServerSessionLimits serverSessionLimits() {
     };
     leer("QUVO_DB_LOCK_TIMEOUT_MS", l.lockWaitMs);
     leer("QUVO_DB_IDLE_IN_TRANSACTION_MS", l.idleInTransactionMs);
+    leer("QUVO_DB_TCP_USER_TIMEOUT_MS", l.tcpUserTimeoutMs);
     return l;
 }
 
 namespace {
-// libpq's connection options: our keepalives find a server gone; the server's, sent as session
-// settings with its limits, find a workstation gone.
+// libpq's connection options: our keepalives and user timeout find a server gone; the server's,
+// sent as session settings with its limits, find a workstation gone.
 QString serverConnectOptions() {
     const ServerSessionLimits l = serverSessionLimits();
     return QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
-                          "keepalives_count=%5;options='-c lock_timeout=%1 "
+                          "keepalives_count=%5;tcp_user_timeout=%6;options='-c lock_timeout=%1 "
                           "-c idle_in_transaction_session_timeout=%2 -c tcp_keepalives_idle=%3 "
-                          "-c tcp_keepalives_interval=%4 -c tcp_keepalives_count=%5'")
+                          "-c tcp_keepalives_interval=%4 -c tcp_keepalives_count=%5 -c tcp_user_timeout=%6'")
         .arg(l.lockWaitMs)
         .arg(l.idleInTransactionMs)
         .arg(l.keepaliveIdleSeconds)
         .arg(l.keepaliveIntervalSeconds)
-        .arg(l.keepaliveCount);
+        .arg(l.keepaliveCount)
+        .arg(l.tcpUserTimeoutMs);
 }
 } // namespace
 

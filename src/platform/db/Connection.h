@@ -77,8 +77,9 @@ Falla fallaPostgres(const QString& sqlstate);
 // for a row another session holds ends after `lockWaitMs` (a document then tries again, a few
 // times, before the user is told), and a session left in the middle of a transaction by a
 // workstation that went away is ended after `idleInTransactionMs`, which frees its rows. The tries
-// a document makes outlast that second limit. Tests may set both shorter through the variables
-// QUVO_DB_LOCK_TIMEOUT_MS and QUVO_DB_IDLE_IN_TRANSACTION_MS, read when a session opens.
+// a document makes outlast that second limit. Tests may set them shorter through the variables
+// QUVO_DB_LOCK_TIMEOUT_MS, QUVO_DB_IDLE_IN_TRANSACTION_MS and QUVO_DB_TCP_USER_TIMEOUT_MS, read when
+// a session opens.
 struct ServerSessionLimits {
     int lockWaitMs = 10000;
     int idleInTransactionMs = 60000;
@@ -86,6 +87,10 @@ struct ServerSessionLimits {
     int keepaliveIdleSeconds = 30;
     int keepaliveIntervalSeconds = 10;
     int keepaliveCount = 3;
+    // Both ends: data sent and not acknowledged this long (a statement or its answer on its way when
+    // a cable is pulled) ends the session. Keepalives watch only a connection with nothing in flight,
+    // and without this the system would send it again for about a quarter of an hour.
+    int tcpUserTimeoutMs = 30000;
 };
 ServerSessionLimits serverSessionLimits();
 

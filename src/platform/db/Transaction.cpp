@@ -10,7 +10,57 @@ namespace {
 QString savepoint(int level) {
     return QStringLiteral("sp_quvo_%1").arg(level);
 }
+
+struct OpenOnThread {
+    int count = 0;
+    std::vector<std::function<void()>> waiting;
+};
+thread_local OpenOnThread openOnThread;
+
+void runTask(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        logWarning(QStringLiteral("whenNoneOpen"), QString::fromUtf8(e.what()));
+    }
+}
+
+// Ends the transaction's count however commit() or rollback() leaves, thrown errors included.
+struct EndOnExit {
+    std::function<void()> end;
+    ~EndOnExit() { end(); }
+};
 } // namespace
+
+int Transaction::openCount() {
+    return openOnThread.count;
+}
+
+void Transaction::whenNoneOpen(std::function<void()> task) {
+    if (openOnThread.count == 0)
+        runTask(task);
+    else
+        openOnThread.waiting.push_back(std::move(task));
+}
+
+void Transaction::opened() {
+    if (level_ != 0)
+        return;
+    counted_ = true;
+    ++openOnThread.count;
+}
+
+void Transaction::ended() {
+    if (!counted_)
+        return;
+    counted_ = false;
+    if (--openOnThread.count > 0)
+        return;
+    auto tasks = std::move(openOnThread.waiting);
+    openOnThread.waiting.clear();
+    for (const auto& t : tasks)
+        runTask(t);
+}
 
 Transaction::Transaction(Connection& cnn, Modo modo)
     : cnn_(cnn), level_(cnn.depth_), generation_(cnn.generation_) {
@@ -23,6 +73,7 @@ Transaction::Transaction(Connection& cnn, Modo modo)
     else
         exec(cnn_, "SAVEPOINT " + savepoint(level_));
     ++cnn_.depth_;
+    opened();
 }
 
 Transaction::Transaction(Connection& cnn, const QString& sql, const Params& params, int& filas)
@@ -30,6 +81,7 @@ Transaction::Transaction(Connection& cnn, const QString& sql, const Params& para
     if (level_ == 0) {
         if (const std::optional<int> n = beginWithOnServer(cnn_, sql, params.keys(), params.values())) {
             ++cnn_.depth_;
+            opened();
             filas = *n;
             return;
         }
@@ -39,6 +91,7 @@ Transaction::Transaction(Connection& cnn, const QString& sql, const Params& para
                : lite     ? QStringLiteral("BEGIN IMMEDIATE")
                           : QStringLiteral("BEGIN"));
     ++cnn_.depth_;
+    opened();
     try {
         filas = execCount(cnn_, sql, params);
     } catch (const DbError&) {
@@ -65,6 +118,7 @@ void Transaction::commit() {
     if (!active_)
         throw DbError(QStringLiteral("La transacción ya terminó"));
     active_ = false;
+    const EndOnExit end{[this] { ended(); }};
     if (generation_ != cnn_.generation_ || !cnn_.isOpen()) {
         // The level ends with the session that held it, so the statements after it run outside
         // any transaction again; a session opened since keeps its own count.
@@ -87,6 +141,8 @@ void Transaction::commit() {
     auto tasks = std::move(cnn_.pending_);
     cnn_.pending_.clear();
     exec(cnn_, QStringLiteral("COMMIT"));
+    // What runs once it is stored runs outside it.
+    ended();
     for (auto& p : tasks) {
         try {
             p.task();
@@ -100,6 +156,7 @@ void Transaction::rollback() {
     if (!active_)
         return;
     active_ = false;
+    const EndOnExit end{[this] { ended(); }};
     if (generation_ != cnn_.generation_ || !cnn_.isOpen()) {
         // The level ends with the session that held it, so the statements after it run outside
         // any transaction again; a session opened since keeps its own count.

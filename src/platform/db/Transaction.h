@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 
+#include <functional>
+
 namespace platform::db {
 
 // Rolls back unless committed. Nested guards on one connection become savepoints, so a
@@ -29,11 +31,22 @@ public:
     void rollback();
     bool active() const { return active_; }
 
+    // Transactions open on this thread, on any of its connections. Nothing may wait on a person
+    // while one is: every till waiting on its rows would wait too.
+    static int openCount();
+    // Runs `task` at once when no transaction is open on this thread, else once the last one ends,
+    // committed or rolled back: what goes wrong inside is told after. A task that throws is logged.
+    static void whenNoneOpen(std::function<void()> task);
+
 private:
+    void opened();
+    void ended();
+
     Connection& cnn_;
     int level_;
     int generation_;
     bool active_ = true;
+    bool counted_ = false;
 };
 
 } // namespace platform::db
