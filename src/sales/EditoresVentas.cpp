@@ -577,6 +577,7 @@ void TEditoresVentas::AplicarPreferencias() {
     for (int c = TFrmVentas::ColCantidad; c <= TFrmVentas::ColCodigo; ++c)
         v_.grid->setColumnWidth(c, preferencia(pref, c + 2, anchos[c - 1]));
     anchoProducto_ = preferencia(pref, TFrmVentas::ColProducto + 2, anchos[TFrmVentas::ColProducto - 1]);
+    anchoCodigo_ = v_.grid->columnWidth(TFrmVentas::ColCodigo);
     v_.grid->setColumnWidth(TFrmVentas::ColExistencia,
                             preferencia(pref, 8, cabe(TFrmVentas::ColExistencia, "9,999.99")));
     for (int c :
@@ -592,10 +593,13 @@ void TEditoresVentas::AplicarPreferencias() {
                 [this](int c, int, int nuevo) {
                     if (ajustando_)
                         return;
-                    if (c == TFrmVentas::ColProducto)
+                    if (c == TFrmVentas::ColProducto) {
                         anchoProducto_ = nuevo;
-                    else
-                        AjustarProducto();
+                        return;
+                    }
+                    if (c == TFrmVentas::ColCodigo)
+                        anchoCodigo_ = nuevo;
+                    AjustarProducto();
                 });
     }
     AjustarProducto();
@@ -609,10 +613,16 @@ void TEditoresVentas::AjustarProducto() {
             otras += g->columnWidth(c);
     // Never narrower than its title.
     const int minimo = g->horizontalHeader()->sectionSizeHint(TFrmVentas::ColProducto);
+    // The code counted at its own width: it gives way below only when the description cannot.
+    otras += anchoCodigo_ - g->columnWidth(TFrmVentas::ColCodigo);
     const int ancho = std::max(minimo, std::min(anchoProducto_, g->viewport()->width() - otras));
-    if (ancho == g->columnWidth(TFrmVentas::ColProducto))
-        return;
+    // Narrower still (the touch pad beside the grid), the code gives way too, down to its title.
+    const int falta = otras + ancho - g->viewport()->width();
     ajustando_ = true;
+    g->setColumnWidth(TFrmVentas::ColCodigo,
+                      falta > 0 ? std::max(g->horizontalHeader()->sectionSizeHint(TFrmVentas::ColCodigo),
+                                           anchoCodigo_ - falta)
+                                : anchoCodigo_);
     g->setColumnWidth(TFrmVentas::ColProducto, ancho);
     ajustando_ = false;
 }
@@ -633,6 +643,7 @@ void TEditoresVentas::GuardarPreferencias() {
         pref.GuardarValor2(QString::number(v_.grid->verticalHeader()->defaultSectionSize()));
         for (int c = TFrmVentas::ColCantidad; c <= TFrmVentas::ColClave; ++c)
             pref.GuardarValor(c + 2, QString::number(c == TFrmVentas::ColProducto ? anchoProducto_
+                                                     : c == TFrmVentas::ColCodigo ? anchoCodigo_
                                                                                   : v_.grid->columnWidth(c)));
         for (int c = TFrmVentas::ColOferta; c <= TFrmVentas::ColMovimiento; ++c)
             pref2.GuardarValor(c - TFrmVentas::ColOferta + 1, QString::number(v_.grid->columnWidth(c)));

@@ -68,6 +68,8 @@ private:
     TFrmVentas& v_;
     // The description's width the user chose (or the default); what the screen keeps.
     int anchoProducto_ = 500;
+    // The code's width the user chose (or the default); it gives way only beside the touch pad.
+    int anchoCodigo_ = 250;
     bool ajustando_ = false, vigilado_ = false;
     // The line the in-grid editors work on, and its values when they opened (Esc restores them).
     int filaEditada_ = -1;

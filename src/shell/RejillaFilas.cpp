@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -61,8 +62,8 @@ private:
         // two fifths of the view). The others show their texts up to a fifth of the view, less
         // where the name would not fit beside them: a long remark shows its start, its title
         // whole, and the list does not scroll sideways for it.
-        const int contenido = std::max(std::min(vista()->sizeHintForColumn(estirada), ancho * 2 / 5),
-                                       h->sectionSizeHint(estirada));
+        const int contenido =
+            std::max(std::min(vista()->sizeHintForColumn(estirada), ancho * 2 / 5), titulo(estirada));
         QList<int> anchos(n, 0);
         int usado = 0;
         for (int tope = ancho / 5;; tope -= 8) {
@@ -71,10 +72,9 @@ private:
             for (int c = 0; c < n; ++c) {
                 if (c == estirada || h->isSectionHidden(c))
                     continue;
-                const int titulo = h->sectionSizeHint(c);
-                const int texto = vista()->sizeHintForColumn(c);
-                anchos[c] = std::max(titulo, std::min(texto, tope));
-                recortable = recortable || anchos[c] > titulo;
+                const int t = titulo(c);
+                anchos[c] = std::max(t, std::min(vista()->sizeHintForColumn(c), tope));
+                recortable = recortable || anchos[c] > t;
                 usado += anchos[c];
             }
             if (usado + contenido <= ancho || !recortable || tope <= 0)
@@ -86,6 +86,12 @@ private:
         h->resizeSection(estirada, std::max(ancho - usado, contenido));
     }
 
+    // A title's text and the header's margins (no room kept for a sort arrow the list never shows).
+    int titulo(int c) const {
+        const QHeaderView* h = g_->horizontalHeader();
+        return h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
+               2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    }
     // The view's own measure of its columns' texts, public on the base class.
     const QAbstractItemView* vista() const { return g_; }
 
