@@ -26,8 +26,9 @@ quvo_packages=(
     # windows grow past a 1024 x 768 screen and captions are cut
     fonts-dejavu-core
     # the tests: GoogleTest, poppler (reads PDFs back), zlib, the openssl tool (the mail test's
-    # certificate), a throwaway PostgreSQL and an X server for the paint check; bench/ uses benchmark
-    libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth libbenchmark-dev
+    # certificate), a throwaway PostgreSQL, an X server and a window manager for the checks of what
+    # reaches a real screen; bench/ uses benchmark
+    libgtest-dev libpoppler-qt6-dev zlib1g-dev openssl postgresql xvfb xauth openbox libbenchmark-dev
     # the invoice tests: the authority's schemas and transforms read with libxml2 and libxslt
     libxml2-dev libxslt1-dev
     # the stamping tests' fake provider (HTTPS on loopback)

@@ -8,6 +8,7 @@
 #include "shell/ModeloFilas.h"
 #include "shell/PanelDeslizante.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -120,6 +121,9 @@ void TFrmApartados::crearControles() {
                                   this);
     DBGrid1 = rejilla(this, "DBGrid1", QApartados);
     DBGrid2 = rejilla(this, "DBGrid2", QRenglones);
+    // The customer and the product name give way to the figures beside them.
+    RepartirAncho(DBGrid1, 1);
+    RepartirAncho(DBGrid2, 1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { seleccionar(); });
 

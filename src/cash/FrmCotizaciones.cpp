@@ -85,6 +85,8 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
     BtnAbrir = BotonSinDefecto("BtnAbrir", QStringLiteral("Abrir Cotización"), this);
     BtnBorrar = BotonSinDefecto("BtnBorrar", QStringLiteral("Borrar Cotización"), this);
     BitBtn8 = BotonSinDefecto("BitBtn8", QStringLiteral("Seguimiento de Cotizaciones"), this);
+    // The window's own way out, beside Esc: the title bar is not there on every desktop.
+    BtnCerrar = BotonSinDefecto("BtnCerrar", QStringLiteral("Cerrar"), this);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(BtnImprimir);
@@ -99,6 +101,7 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
     botonesLista->addWidget(BtnBorrar);
     botonesLista->addStretch();
     botonesLista->addWidget(BitBtn8);
+    botonesLista->addWidget(BtnCerrar);
     auto* derecha = new QVBoxLayout;
     derecha->addLayout(mostrar);
     derecha->addWidget(new QLabel(QStringLiteral("Cotizaciones Anteriores"), this));
@@ -121,6 +124,7 @@ TFrmCotizaciones::TFrmCotizaciones(TContexto& principal, QWidget* parent)
     connect(BtnAbrir, &QPushButton::clicked, this, &TFrmCotizaciones::AbrirCotizacion);
     connect(BtnBorrar, &QPushButton::clicked, this, &TFrmCotizaciones::BorrarCotizacion);
     connect(BitBtn8, &QPushButton::clicked, this, &TFrmCotizaciones::SeguimientoClick);
+    connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::reject);
     // A shortcut, so F4 searches also while the salesperson list (which opens on F4) has the focus.
     auto* buscar = new QAction(this);
     buscar->setShortcut(Qt::Key_F4);

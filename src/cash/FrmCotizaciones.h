@@ -71,6 +71,7 @@ public:
     QPushButton* BtnAbrir;
     QPushButton* BtnBorrar;
     QPushButton* BitBtn8;
+    QPushButton* BtnCerrar;
 
 protected:
     void showEvent(QShowEvent* ev) override;

@@ -145,6 +145,11 @@ void TFrmReimpresion::crearVentas(QWidget* pagina) {
                           C{QStringLiteral("CodigoProveedor")}},
                          this);
     DBGrid1 = RejillaDeFilas(pagina, "DBGrid1", new TNotasSinCambioACredito(QSaldos, this));
+    // Seventeen columns cannot share 1024 pixels: each takes what it needs, and who bought and who
+    // sold come right after the total, in sight before any scroll.
+    RepartirAncho(DBGrid1, -1);
+    DBGrid1->horizontalHeader()->moveSection(8, 3);
+    DBGrid1->horizontalHeader()->moveSection(9, 4);
     DBGrid2 = RejillaDeFilas(pagina, "DBGrid2", QKardex);
     DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid2->hide();

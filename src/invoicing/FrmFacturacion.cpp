@@ -220,6 +220,7 @@ void TFrmFacturacion::crearNotas() {
         }
         for (QWidget* w : std::initializer_list<QWidget*>{CmbPeriodicidad, CmbMeses, Sano})
             w->setEnabled(global);
+        ClienteGlobal(global);
     });
     // The rates are stored as typed, bound, as soon as the box is left.
     for (auto [caja, id] : {std::pair{TxtRetencionIVA, 211}, std::pair{TxtRetencionISR, 212}})
@@ -348,6 +349,17 @@ void TFrmFacturacion::BuscaCliente() {
     // A stored use that is not on the list leaves the one chosen.
     if (const int i = CmbUsoCFDI->findData(UsoCFDIDeCliente(QClientes->UsoCFDi)); i >= 0)
         CmbUsoCFDI->setCurrentIndex(i);
+}
+
+void TFrmFacturacion::ClienteGlobal(bool global) {
+    const QString publico = QStringLiteral("0");
+    if (global) {
+        txtnocliente->setText(publico);
+        BuscaCliente();
+    } else if (txtnocliente->text().trimmed() == publico) {
+        txtnocliente->clear();
+        ClienteAlDia();
+    }
 }
 
 void TFrmFacturacion::BuscaClientePagos() {
@@ -525,7 +537,8 @@ void TFrmFacturacion::AgregarANotas() {
             continue;
         CmbCondiciones->setCurrentIndex(fila->Credito ? 1 : 0);
         ChkParcialidades->setChecked(fila->Credito);
-        if (fila->Cliente != 0) {
+        // A global invoice is made out to the general public, whoever bought on the note.
+        if (fila->Cliente != 0 && !ChkGlobal->isChecked()) {
             txtnocliente->setText(QString::number(fila->Cliente));
             BuscaCliente();
             txtnocliente->setEnabled(!bloquear);

@@ -60,6 +60,9 @@ public:
 
     void BuscaCliente();
     void BuscaClientePagos();
+    // "Factura Global" ticked loads the general public (customer 0) into the customer box;
+    // unticked, the box is emptied again when it still holds it.
+    void ClienteGlobal(bool global);
     // The customer loaded is the one the box names, loaded now when the box changed since (or
     // none when it is empty); false, and said, when there is no customer with that number.
     bool ClienteAlDia();

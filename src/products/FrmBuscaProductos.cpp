@@ -47,6 +47,9 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("FrmBuscaProductos"));
     setWindowTitle(QStringLiteral("Buscar Productos"));
     setMinimumSize(800, 500);
+    // Opened wide: the name, the code and five prices share the row (the screen's fitter keeps it
+    // inside a smaller screen).
+    resize(1000, 600);
 
     auto* lay = new QHBoxLayout(this);
     auto* split = new QSplitter(this);

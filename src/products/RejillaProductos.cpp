@@ -1,6 +1,7 @@
 #include "products/RejillaProductos.h"
 
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -45,16 +46,5 @@ void FormatoRejillaProductos(QTableView* rejilla, int columnaNombre, const QList
         rejilla->setItemDelegateForColumn(c, importe);
     for (int c : cifras)
         rejilla->setItemDelegateForColumn(c, cifra);
-    // Every column as wide as its header and contents; the name stretches over what is left.
-    QHeaderView* h = rejilla->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::ResizeToContents);
-    h->setMinimumSectionSize(40);
-    // A query model gets its columns only when it is read, so the name is stretched each time.
-    const auto estirar = [h, columnaNombre] {
-        if (columnaNombre < h->count())
-            h->setSectionResizeMode(columnaNombre, QHeaderView::Stretch);
-    };
-    estirar();
-    QObject::connect(rejilla->model(), &QAbstractItemModel::modelReset, h, estirar);
-    QObject::connect(rejilla->model(), &QAbstractItemModel::columnsInserted, h, estirar);
+    RepartirAncho(rejilla, columnaNombre);
 }

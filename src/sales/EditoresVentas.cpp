@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -593,15 +594,73 @@ void TEditoresVentas::AplicarPreferencias() {
     v_.grid->setFont(f);
     v_.grid->verticalHeader()->setDefaultSectionSize(preferencia(pref, 2, 26));
     v_.grid->setColumnWidth(TFrmVentas::ColNumero, 38);
-    const int anchos[] = {70, 500, 120, 150, 250};
+    // Without a width of the user's, each column is as wide as what it holds in the grid's font
+    // (and its title): the code and the figures leave the description its room.
+    const QFontMetrics fm(f);
+    const auto cabe = [&](int c, const char* muestra) {
+        return std::max(fm.horizontalAdvance(QString::fromLatin1(muestra)) + 16,
+                        v_.grid->horizontalHeader()->sectionSizeHint(c));
+    };
+    const int anchos[] = {
+        cabe(TFrmVentas::ColCantidad, "999.999"), 500, cabe(TFrmVentas::ColPrecio, "$99,999.99"),
+        cabe(TFrmVentas::ColTotal, "$999,999.99"), cabe(TFrmVentas::ColCodigo, "9999/7501000000000")};
     for (int c = TFrmVentas::ColCantidad; c <= TFrmVentas::ColCodigo; ++c)
         v_.grid->setColumnWidth(c, preferencia(pref, c + 2, anchos[c - 1]));
-    v_.grid->setColumnWidth(TFrmVentas::ColExistencia, preferencia(pref, 8, 70));
+    anchoProducto_ = preferencia(pref, TFrmVentas::ColProducto + 2, anchos[TFrmVentas::ColProducto - 1]);
+    anchoCodigo_ = v_.grid->columnWidth(TFrmVentas::ColCodigo);
+    v_.grid->setColumnWidth(TFrmVentas::ColExistencia,
+                            preferencia(pref, 8, cabe(TFrmVentas::ColExistencia, "9,999.99")));
     for (int c :
          {TFrmVentas::ColPrecioBruto, TFrmVentas::ColClave, TFrmVentas::ColOferta, TFrmVentas::ColMovimiento})
         v_.grid->setColumnHidden(c, true);
-    v_.grid->setColumnWidth(TFrmVentas::ColDescuento, preferencia(pref2, 2, 70));
+    v_.grid->setColumnWidth(TFrmVentas::ColDescuento,
+                            preferencia(pref2, 2, cabe(TFrmVentas::ColDescuento, "100.00")));
     v_.Panel5->setFixedWidth(preferencia(pref2, 8, 464));
+    if (!vigilado_) {
+        vigilado_ = true;
+        v_.grid->viewport()->installEventFilter(this);
+        connect(v_.grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int c, int, int nuevo) {
+                    if (ajustando_)
+                        return;
+                    if (c == TFrmVentas::ColProducto) {
+                        anchoProducto_ = nuevo;
+                        return;
+                    }
+                    if (c == TFrmVentas::ColCodigo)
+                        anchoCodigo_ = nuevo;
+                    AjustarProducto();
+                });
+    }
+    AjustarProducto();
+}
+
+void TEditoresVentas::AjustarProducto() {
+    QTableView* g = v_.grid;
+    int otras = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (c != TFrmVentas::ColProducto && !g->isColumnHidden(c))
+            otras += g->columnWidth(c);
+    // Never narrower than its title.
+    const int minimo = g->horizontalHeader()->sectionSizeHint(TFrmVentas::ColProducto);
+    // The code counted at its own width: it gives way below only when the description cannot.
+    otras += anchoCodigo_ - g->columnWidth(TFrmVentas::ColCodigo);
+    const int ancho = std::max(minimo, std::min(anchoProducto_, g->viewport()->width() - otras));
+    // Narrower still (the touch pad beside the grid), the code gives way too, down to its title.
+    const int falta = otras + ancho - g->viewport()->width();
+    ajustando_ = true;
+    g->setColumnWidth(TFrmVentas::ColCodigo,
+                      falta > 0 ? std::max(g->horizontalHeader()->sectionSizeHint(TFrmVentas::ColCodigo),
+                                           anchoCodigo_ - falta)
+                                : anchoCodigo_);
+    g->setColumnWidth(TFrmVentas::ColProducto, ancho);
+    ajustando_ = false;
+}
+
+bool TEditoresVentas::eventFilter(QObject* o, QEvent* ev) {
+    if (o == v_.grid->viewport() && ev->type() == QEvent::Resize)
+        AjustarProducto();
+    return QObject::eventFilter(o, ev);
 }
 
 void TEditoresVentas::GuardarPreferencias() {
@@ -613,7 +672,9 @@ void TEditoresVentas::GuardarPreferencias() {
         pref.GuardarValor1(QString::number(v_.grid->font().pointSize()));
         pref.GuardarValor2(QString::number(v_.grid->verticalHeader()->defaultSectionSize()));
         for (int c = TFrmVentas::ColCantidad; c <= TFrmVentas::ColClave; ++c)
-            pref.GuardarValor(c + 2, QString::number(v_.grid->columnWidth(c)));
+            pref.GuardarValor(c + 2, QString::number(c == TFrmVentas::ColProducto ? anchoProducto_
+                                                     : c == TFrmVentas::ColCodigo ? anchoCodigo_
+                                                                                  : v_.grid->columnWidth(c)));
         for (int c = TFrmVentas::ColOferta; c <= TFrmVentas::ColMovimiento; ++c)
             pref2.GuardarValor(c - TFrmVentas::ColOferta + 1, QString::number(v_.grid->columnWidth(c)));
         pref2.GuardarValor8(QString::number(v_.Panel5->width()));

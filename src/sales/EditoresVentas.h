@@ -57,9 +57,20 @@ public:
     // The grid's font size and column widths and the photo panel's width, kept per user.
     void AplicarPreferencias();
     void GuardarPreferencias();
+    // The description column as wide as the user left it, but no wider than the room the other
+    // columns leave: the grid never scrolls sideways to show the code.
+    void AjustarProducto();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override;
 
 private:
     TFrmVentas& v_;
+    // The description's width the user chose (or the default); what the screen keeps.
+    int anchoProducto_ = 500;
+    // The code's width the user chose (or the default); it gives way only beside the touch pad.
+    int anchoCodigo_ = 250;
+    bool ajustando_ = false, vigilado_ = false;
     // The line the in-grid editors work on, and its values when they opened (Esc restores them).
     int filaEditada_ = -1;
     double cantidadAnterior_ = 0, precioAnterior_ = 0;

@@ -67,6 +67,10 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
     botones->addWidget(BtnDatosExtras);
     botones->addWidget(BtnAltaCliente);
     botones->addStretch();
+    // Its own way out beside Esc, as every dialog has.
+    auto* cerrar = BotonSinDefecto("BtnCerrar", QStringLiteral("Cerrar"), this);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+    botones->addWidget(cerrar);
     lay->addLayout(botones);
 
     using C = TModeloFilas::Columna;

@@ -400,11 +400,31 @@ void TPanelCobro::Colocar() {
     QWidget* p = parentWidget();
     if (!p)
         return;
+    ajustarCifras(p->width());
     adjustSize();
     resize(std::min(width(), p->width()), std::min(height(), p->height()));
     const int x = std::max(0, (p->width() - width()) / 2);
     const int y = ctx_.ConfTeclado == 1 ? 0 : std::max(0, (p->height() - height()) / 2 - 25);
     move(x, y);
+}
+
+void TPanelCobro::ajustarCifras(int ancho) {
+    // The large caption and figure keep room for their longest texts, so that "Por Pagar:" after
+    // "Cambio:", or a larger amount, is never cut; where the box has less room than that (beside
+    // the touch pad at 1024 pixels) they are drawn smaller rather than cut.
+    const auto poner = [this](int puntos) {
+        for (QLabel* l : {LblCambio, Label9}) {
+            QFont f = l->font();
+            f.setPointSize(puntos);
+            l->setFont(f);
+        }
+        LblCambio->setMinimumWidth(LblCambio->fontMetrics().horizontalAdvance(QStringLiteral("Por Pagar:")));
+        Label9->setMinimumWidth(Label9->fontMetrics().horizontalAdvance(QStringLiteral("$99,999.99")));
+    };
+    int puntos = kPuntosCifras;
+    poner(puntos);
+    while (sizeHint().width() > ancho && puntos > kPuntosCifrasMinimo)
+        poner(puntos -= 2);
 }
 
 void TPanelCobro::AcCancelar2Execute() {

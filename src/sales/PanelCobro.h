@@ -76,6 +76,9 @@ public:
     void AcCobrar2Execute();
     // Sizes the box to the screen and places it: centred, or at the top with the touch pad on.
     void Colocar();
+    // The large caption and figure sized for a box `ancho` pixels wide.
+    void ajustarCifras(int ancho);
+    static constexpr int kPuntosCifras = 26, kPuntosCifrasMinimo = 14;
     // "Cancelar": closes the box without charging, unless a card payment went through.
     void AcCancelar2Execute();
     // Adds one payment of `Tipo` from the amount box and recomputes the box (QVNil only recomputes).

@@ -195,6 +195,8 @@ void TFraReportePers::crearControles() {
     connect(TxtPagina, &QLineEdit::returnPressed, this, [this] { IrAPagina(); });
     connect(Reporte, &ReportView::pageChanged, this,
             [this](int pagina) { TxtPagina->setText(QString::number(pagina)); });
+    // The view shrinks a page wider than itself until a zoom is chosen: the box says how much.
+    connect(Reporte, &ReportView::zoomChanged, this, [this] { mostrarZoom(); });
     TxtPagina->installEventFilter(this);
     VentanaCorreo = FrmEnviarCorreo;
 }

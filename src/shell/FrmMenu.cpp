@@ -401,6 +401,13 @@ void TFrmMenu::CerrarMenu() {
     BuscaAvisosNuevos();
 }
 
+void TFrmMenu::Conmutar() {
+    if (!Abierto)
+        AbrirMenu();
+    else if (!principal_.mdiArea()->subWindowList().isEmpty())
+        CerrarMenu();
+}
+
 void TFrmMenu::TMuestraTimer() {
     if (Cerrando)
         return;
@@ -438,7 +445,8 @@ void TFrmMenu::Acordeon(TPanelCategoria* expandido) {
 
 void TFrmMenu::keyPressEvent(QKeyEvent* ev) {
     if (ev->key() == Qt::Key_Escape) {
-        CerrarMenu();
+        if (Abierto)
+            Conmutar();
         return;
     }
     QWidget::keyPressEvent(ev);

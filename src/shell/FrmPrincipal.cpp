@@ -721,13 +721,33 @@ QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
     return {};
 }
 
+QString TFrmPrincipal::PestanaLibre(const QString& caption) const {
+    // A second window of the same kind (two sales screens, two purchases) is told apart by its
+    // number: "Compras", "Compras (2)"; a number freed by a closed window is given again.
+    QStringList usados;
+    for (int i = 0; i < mdiChildrenTabs->count(); ++i)
+        usados << mdiChildrenTabs->tabText(i);
+    // A tab the user renamed keeps its window's caption before " - ".
+    const auto usado = [&usados](const QString& texto) {
+        return std::any_of(usados.cbegin(), usados.cend(), [&texto](const QString& u) {
+            return u == texto || u.startsWith(texto + QStringLiteral(" - "));
+        });
+    };
+    if (!usado(caption))
+        return caption;
+    int n = 2;
+    while (usado(caption + QStringLiteral(" (%1)").arg(n)))
+        ++n;
+    return caption + QStringLiteral(" (%1)").arg(n);
+}
+
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
     // Kept on the window itself: a window may outlive this one's members while it is torn down.
     if (!accionEnCurso_.isEmpty())
         hija->setProperty(kAccionDeApertura, accionEnCurso_);
     const QString caption = hija->windowTitle();
     const QIcon icono = IconoDeVentana(caption);
-    const int i = mdiChildrenTabs->addTab(icono, caption);
+    const int i = mdiChildrenTabs->addTab(icono, PestanaLibre(caption));
     // Its frame shows the same picture instead of the generic one of the toolkit.
     if (!icono.isNull()) {
         hija->setWindowIcon(icono);
@@ -879,11 +899,7 @@ TFrmAyuda* TFrmPrincipal::FrmAyuda() {
 }
 
 void TFrmPrincipal::AcMenuAplicacionExecute() {
-    TFrmMenu* m = FrmMenu();
-    if (m->Abierto)
-        m->CerrarMenu();
-    else
-        m->AbrirMenu();
+    FrmMenu()->Conmutar();
 }
 
 void TFrmPrincipal::AcAyudaysoporteExecute() {

@@ -143,6 +143,8 @@ public:
     // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
     // empty name takes it away.
     static QString NombreDePestana(const QString& actual, const QString& nombre);
+    // The text of a new window's tab: its caption, numbered when a tab already shows it.
+    QString PestanaLibre(const QString& caption) const;
 
     QMdiArea* mdiArea() const override { return MdiArea; }
     // The side panel with the touch number pad, right of the windows; hidden until a sales box

@@ -1,6 +1,8 @@
 #include "shell/RejillaFilas.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -22,4 +24,86 @@ void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos) {
         rejilla->setColumnWidth(c, std::max(ancho, h->sectionSizeHint(c)));
         ++c;
     }
+}
+
+namespace {
+
+// Shares a grid's width among its columns each time its rows or its size change.
+class TReparto : public QObject {
+public:
+    TReparto(QTableView* rejilla, int estirada) : QObject(rejilla), g_(rejilla), estirada_(estirada) {
+        g_->viewport()->installEventFilter(this);
+        QAbstractItemModel* m = g_->model();
+        connect(m, &QAbstractItemModel::modelReset, this, &TReparto::repartir);
+        connect(m, &QAbstractItemModel::layoutChanged, this, &TReparto::repartir);
+        connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
+        connect(m, &QAbstractItemModel::columnsInserted, this, &TReparto::repartir);
+        repartir();
+    }
+
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (o == g_->viewport() && ev->type() == QEvent::Resize)
+            repartir();
+        return QObject::eventFilter(o, ev);
+    }
+
+private:
+    void repartir() {
+        QHeaderView* h = g_->horizontalHeader();
+        const int n = h->count();
+        int estirada = estirada_ < 0 ? n - 1 : estirada_;
+        while (estirada >= 0 && h->isSectionHidden(estirada))
+            --estirada;
+        if (estirada < 0)
+            return;
+        // A pixel or two aside: the row header may widen by one as its numbers grow.
+        const int ancho = g_->viewport()->width() - 2;
+        // The stretched column (a name) takes what is left, and never less than its texts (up to
+        // two fifths of the view). The others show their texts up to a fifth of the view, less
+        // where the name would not fit beside them: a long remark shows its start, its title
+        // whole, and the list does not scroll sideways for it.
+        const int contenido =
+            std::max(std::min(vista()->sizeHintForColumn(estirada), ancho * 2 / 5), titulo(estirada));
+        QList<int> anchos(n, 0);
+        int usado = 0;
+        for (int tope = ancho / 5;; tope -= 8) {
+            usado = 0;
+            bool recortable = false;
+            for (int c = 0; c < n; ++c) {
+                if (c == estirada || h->isSectionHidden(c))
+                    continue;
+                const int t = titulo(c);
+                anchos[c] = std::max(t, std::min(vista()->sizeHintForColumn(c), tope));
+                recortable = recortable || anchos[c] > t;
+                usado += anchos[c];
+            }
+            if (usado + contenido <= ancho || !recortable || tope <= 0)
+                break;
+        }
+        for (int c = 0; c < n; ++c)
+            if (c != estirada && !h->isSectionHidden(c))
+                h->resizeSection(c, anchos[c]);
+        h->resizeSection(estirada, std::max(ancho - usado, contenido));
+    }
+
+    // A title's text and the header's margins (no room kept for a sort arrow the list never shows).
+    int titulo(int c) const {
+        const QHeaderView* h = g_->horizontalHeader();
+        return h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
+               2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    }
+    // The view's own measure of its columns' texts, public on the base class.
+    const QAbstractItemView* vista() const { return g_; }
+
+    QTableView* g_;
+    int estirada_;
+};
+
+} // namespace
+
+void RepartirAncho(QTableView* rejilla, int estirada) {
+    QHeaderView* h = rejilla->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setStretchLastSection(false);
+    new TReparto(rejilla, estirada);
 }

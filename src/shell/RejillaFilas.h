@@ -11,3 +11,8 @@ QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemMode
 
 // Gives the grid's columns their widths, each widened where its header would not show whole.
 void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos);
+
+// The columns share the grid's width, again as its rows or its size change: each as wide as its
+// title and contents (a long text up to a fifth of the view), `estirada` (the last when it is -1)
+// taking what is left, so that no title is cut and no list scrolls sideways while its columns fit.
+void RepartirAncho(QTableView* rejilla, int estirada);

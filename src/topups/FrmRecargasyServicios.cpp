@@ -4,6 +4,7 @@
 #include "sales/EdicionTicket.h"
 #include "sales/FrmVentas.h"
 #include "shell/Contexto.h"
+#include "shell/Controles.h"
 #include "shell/Enfoque.h"
 #include "shell/Redondeo.h"
 
@@ -347,6 +348,8 @@ TFrmPublicidadRecargas::TFrmPublicidadRecargas(QWidget* parent) : QDialog(parent
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setMinimumSize(700, 467);
     Image1->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));
+    // In large type the line is wider than the picture's place: it breaks rather than lose its ends.
+    Image1->setWordWrap(true);
     Label1 = new QLabel(
         QStringLiteral("Contacte a su ejecutivo de ventas o DE CLICK AQUI PARA MAS INFORMACIÓN"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -356,6 +359,7 @@ TFrmPublicidadRecargas::TFrmPublicidadRecargas(QWidget* parent) : QDialog(parent
     l->addWidget(Label1, 0, Qt::AlignCenter);
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
+    AgregarBotonCerrar(this);
 }
 
 void TFrmPublicidadRecargas::Abrir() {

@@ -10,6 +10,7 @@
 #include "shell/SalidaReportes.h"
 #include "shell/Sistema.h"
 #include "support/Principal.h"
+#include "support/TextosCortados.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -66,8 +67,36 @@ const QStringList kSinDesplazar = {QStringLiteral("Facturación")};
 const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEsperaSubiendoDatos"),
                                QStringLiteral("FrmBuscar")};
 
+// Lists whose columns still take their toolkit widths (titles cut, or a sideways scroll though
+// the titles fit); each is to share its width as the counter's, the product search's, the
+// reprints' and the layaways' lists do, and leave this list.
+const QStringList kColumnasPendientes = {
+    QStringLiteral("Catálogo de Vendedores/Repartidores"),
+    QStringLiteral("Catálogo de Productos"),
+    QStringLiteral("Catálogo Rápido de Productos"),
+    QStringLiteral("Inventario Físico"),
+    QStringLiteral("Historial Traspasos"),
+    QStringLiteral("Órdenes de Producción"),
+    QStringLiteral("Catálogo de Materiales"),
+    QStringLiteral("Catálogo de Clientes"),
+    QStringLiteral("Cambios de Mercancía"),
+    QStringLiteral("Compras"),
+    QStringLiteral("Órdenes de Compra"),
+    QStringLiteral("Catálogo de Proveedores"),
+    QStringLiteral("Cuentas por Pagar"),
+    QStringLiteral("Reporte de Movimientos Por Producto (KARDEX)"),
+    QStringLiteral("Reporte de Etiquetas de Código de Barras"),
+    QStringLiteral("Configuración Monedero Electrónico"),
+    QStringLiteral("Facturación"),
+    QStringLiteral("Egresos y Otros Ingresos"),
+    QStringLiteral("Control de Cheques Prefechados"),
+    QStringLiteral("Catálogo de Activos"),
+    QStringLiteral("FrmCancelacionesCredito"),
+    QStringLiteral("FrmConfPagoTarjetas"),
+};
+
 // Where a form is cut at 1024 x 768: a scroll area that must scroll sideways to show all of it (a
-// page preview aside), or a caption (a label or a button) drawn narrower than its text.
+// page preview aside), or a caption, a column title or a list cut (see textosCortados).
 QStringList cortes(QWidget* ventana, const QString& titulo) {
     QStringList r;
     for (QScrollArea* a : ventana->findChildren<QScrollArea*>()) {
@@ -80,27 +109,7 @@ QStringList cortes(QWidget* ventana, const QString& titulo) {
             r << a->widget()->objectName() + QStringLiteral(" scrolls down by ") +
                      QString::number(a->verticalScrollBar()->maximum());
     }
-    for (QWidget* c : ventana->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(ventana) || c->width() <= 0)
-            continue;
-        const auto* l = qobject_cast<QLabel*>(c);
-        const auto* b = qobject_cast<QPushButton*>(c);
-        QString texto;
-        int ancho = 0;
-        if (l && !l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText) {
-            texto = l->text();
-            ancho = l->fontMetrics().horizontalAdvance(texto) + 2 * l->margin() +
-                    l->contentsMargins().left() + l->contentsMargins().right();
-        } else if (b) {
-            texto = QString(b->text()).remove(u'&');
-            // The caption, its icon and the least room a button's frame takes.
-            ancho = b->fontMetrics().horizontalAdvance(texto) +
-                    (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 6;
-        }
-        if (!texto.isEmpty() && !texto.contains(u'\n') && c->width() < ancho)
-            r << texto + QStringLiteral(" is cut: ") + QString::number(c->width()) + QStringLiteral(" of ") +
-                     QString::number(ancho);
-    }
+    r << prueba::textosCortados(ventana, !kColumnasPendientes.contains(titulo));
     return r;
 }
 
@@ -265,6 +274,27 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
                 cortadas << sw->windowTitle() + QStringLiteral(": ") + c;
         }
     };
+    // What a module window opens by its function keys (the counter's quotes, top-ups, search,
+    // discounts...) is a window of the program too: each key once, on a window just opened.
+    const auto teclasDeFuncion = [&] {
+        const QList<QMdiSubWindow*> abiertas = mdi->subWindowList();
+        for (QMdiSubWindow* sw : abiertas)
+            for (int tecla = Qt::Key_F1; tecla <= Qt::Key_F11; ++tecla) {
+                QPointer<QWidget> v = sw->widget();
+                if (!v)
+                    break;
+                for (int i = 0; i < 4; ++i)
+                    dialogos.queueNo();
+                QKeyEvent ev(QEvent::KeyPress, tecla, Qt::NoModifier);
+                QApplication::sendEvent(v, &ev);
+                QCoreApplication::processEvents();
+                dialogos.clearAnswers();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w != p.get() && w->isVisible() && w->windowType() != Qt::Popup)
+                        w->close();
+                QCoreApplication::processEvents();
+            }
+    };
     for (const TDeclaracionAccion& d : p->Declaraciones()) {
         QAction* a = p->Accion(d.nombre);
         if (!a || !a->isEnabled() || kFuera.contains(d.nombre))
@@ -279,6 +309,8 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
             a->trigger();
             QCoreApplication::processEvents();
             revisarModulos();
+            if (vez == 0)
+                teclasDeFuncion();
             prueba::cerrarVentanasAbiertas(p.get(), mdi);
             liberarCerradas();
             dialogos.clearAnswers();
@@ -298,6 +330,10 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
     EXPECT_GT(corridas, 60);
     EXPECT_TRUE(vigia.vistas.contains(QStringLiteral("FrmConfigFactura > BtnConfiguracion")))
         << vigia.vistas.join(u' ').toStdString();
+    // The counter's own dialogs were reached by their keys.
+    for (const char* dialogo : {"FrmCotizaciones", "FrmPublicidadRecargas"})
+        EXPECT_TRUE(vigia.vistas.contains(QString::fromLatin1(dialogo)))
+            << dialogo << ": " << vigia.vistas.join(u' ').toStdString();
     EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
     EXPECT_TRUE(vigia.otraFuente.isEmpty()) << vigia.otraFuente.join(u'\n').toStdString();
     cortadas << vigia.cortadas;

@@ -370,6 +370,33 @@ TEST_P(FacturacionVentana, FacturaGlobalDeLasNotasDelDiaSinCorreoSinCuenta) {
     EXPECT_FALSE(v->ChkGlobal->isChecked());
 }
 
+// A global invoice is made out to the general public: its customer box shows customer 0, not the
+// customer of a note added to it, whichever is done first.
+TEST_P(FacturacionVentana, LaFacturaGlobalMuestraAlPublicoEnGeneral) {
+    nota(1, 100, FacturaPrueba::kCliente);
+    nota(2, 40, FacturaPrueba::kCliente);
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    const auto agregar = [&](int n) {
+        teclear(v->TxtNota, QString::number(n));
+        tecla(v->TxtNota, Qt::Key_Return);
+    };
+    agregar(1);
+    ASSERT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
+    v->ChkGlobal->setChecked(true);
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->lblnombre->text(), QStringLiteral("PUBLICO EN GENERAL"));
+    agregar(2);
+    ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("0"));
+    EXPECT_EQ(v->lblnombre->text(), QStringLiteral("PUBLICO EN GENERAL"));
+    // Unticked, the box waits for the invoice's customer again.
+    v->ChkGlobal->setChecked(false);
+    EXPECT_TRUE(v->txtnocliente->text().isEmpty());
+    EXPECT_TRUE(v->lblnombre->text().isEmpty());
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+}
+
 TEST_P(FacturacionVentana, UnTimbradoFallidoDevuelveElNumeroYDejaLaVentanaLista) {
     nota(3, 100, FacturaPrueba::kCliente);
     proveedor->responder = [](const PeticionFalsa&) {

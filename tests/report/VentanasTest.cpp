@@ -57,6 +57,47 @@ protected:
     prueba::SalidaFalsa salida;
 };
 
+// A landscape page at its real size is wider than a preview at 1024 pixels: it is shown at the
+// view's width, its right edge in sight, and follows the view until a zoom is chosen.
+TEST_F(Ventanas, UnaPaginaMasAnchaQueLaVistaSeMuestraEntera) {
+    const QString apaisada = dir.filePath(QStringLiteral("Apaisada.xml"));
+    {
+        QFile f(apaisada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kLista).replace(R"(<page size="Letter")",
+                                           R"(<page size="Letter" orientation="landscape")"));
+    }
+    TFrmPrevisualizacion vista(ctx);
+    TFraReportePers& f = *vista.FraReportePers1;
+    Report r(apaisada);
+    r.data() = filas(80);
+    const struct {
+        int ancho;
+        bool cabe; // the page fits at its real size
+    } casos[] = {{700, false}, {900, false}, {1400, true}, {800, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ancho);
+        f.MostrarReporte(r);
+        vista.resize(c.ancho, 700);
+        vista.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.Reporte->horizontalScrollBar()->maximum(), 0);
+        if (c.cabe)
+            EXPECT_DOUBLE_EQ(f.Reporte->zoom(), 1.0);
+        else
+            EXPECT_LT(f.Reporte->zoom(), 1.0);
+        EXPECT_EQ(f.CmbZoom->currentText(),
+                  QString::number(f.Reporte->zoom() * 100, 'g', 6) + QLatin1Char('%'));
+    }
+    // A zoom the user chooses is kept, wider than the view or not.
+    f.CmbZoom->setCurrentIndex(3);
+    Q_EMIT f.CmbZoom->activated(3);
+    vista.resize(750, 700);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(f.Reporte->zoom(), 1.0);
+    EXPECT_GT(f.Reporte->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
     TFrmPrevisualizacion vista(ctx);
     TFraReportePers& f = *vista.FraReportePers1;

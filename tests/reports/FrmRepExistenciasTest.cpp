@@ -130,9 +130,24 @@ TEST_P(FrmRepExistenciasTest, LosFiltrosDeExistenciaSeExcluyenComoElUsuarioLosMa
     }
 }
 
+TEST_P(FrmRepExistenciasTest, LasExistenciasSeMuestranAlAbrirConTodasLasFamilias) {
+    auto* w = abrir<TFrmRepInventarios>("AcInventarios");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(marcadas(w->LstFamilias), QStringList({"Bebidas", "Panadería"}));
+    EXPECT_TRUE(w->CheckBox1->isChecked());
+    EXPECT_FALSE(w->FraReportePers1->Preparado().pages.empty());
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+    const QString texto = textoPdf(w, QStringLiteral("Inventarios"));
+    EXPECT_EQ(faltan(texto, {"Reporte de Inventarios", "Bebidas", "Aceite", "Panadería", "Levadura"}),
+              QStringList())
+        << texto.toStdString();
+}
+
 TEST_P(FrmRepExistenciasTest, OtroAlmacenPideElAlmacenYLasFamiliasYMuestraSuExistencia) {
     auto* w = abrir<TFrmRepInventarios>("AcInventarios");
     ASSERT_TRUE(w);
+    // Every family is ticked at opening: the user unticks them all.
+    w->CheckBox1->click();
     EXPECT_FALSE(w->CmbAlmacenes->isEnabled());
     w->RbAlmacen->click();
     EXPECT_TRUE(w->CmbAlmacenes->isEnabled());
@@ -141,7 +156,7 @@ TEST_P(FrmRepExistenciasTest, OtroAlmacenPideElAlmacenYLasFamiliasYMuestraSuExis
     aceptar(w);
     EXPECT_EQ(dialogos.messages(), QStringList({"Por favor selecciona un almacén. Gracias!",
                                                 "Por favor selecciona una familia, gracias!"}));
-    EXPECT_TRUE(w->FraReportePers1->Preparado().pages.empty());
+    EXPECT_TRUE(w->PanelAbierto());
 
     w->CheckBox1->click();
     aceptar(w);

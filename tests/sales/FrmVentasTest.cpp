@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -601,7 +602,10 @@ TEST_P(FrmVentasTest, AnchosDeLaRejillaDelUsuario) {
     quitarModulo(ModVerExistencias);
     TFrmVentas* v = abrir();
     EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColCantidad), 90);
-    EXPECT_EQ(v->grid->columnWidth(TFrmVentas::ColProducto), 500);
+    // The description is as wide as the user left it (500 at first) where the grid has room for
+    // it, and gives way before the grid scrolls sideways.
+    EXPECT_LE(v->grid->columnWidth(TFrmVentas::ColProducto), 500);
+    EXPECT_EQ(v->grid->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(v->grid->isColumnHidden(TFrmVentas::ColExistencia)) << "sin el módulo 159";
     v->grid->setColumnWidth(TFrmVentas::ColProducto, 333);
     ASSERT_TRUE(v->subVentana()->close());

@@ -120,8 +120,16 @@ TEST_P(Menu, OpensAndClosesWithItsFadesOverTheClientArea) {
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->Opacidad(), 255);
 
-    // Esc closes it, wherever the focus is in it.
+    // Esc closes it, wherever the focus is in it, once a window lies behind it; before, the menu
+    // is all there is and stays.
     auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAcerca"));
+    boton->setFocus();
+    QTest::keyClick(boton, Qt::Key_Escape);
+    EXPECT_TRUE(m->Abierto);
+    EXPECT_FALSE(m->Cerrando);
+    new prueba::VentanaPrueba(*p, QStringLiteral("Compras"));
+    m->AbrirMenu();
+    m->TerminarFundido();
     boton->setFocus();
     QTest::keyClick(boton, Qt::Key_Escape);
     EXPECT_TRUE(m->Cerrando);
@@ -224,6 +232,18 @@ TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
     mostrarActiva(); // the first activation after the login
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(m->Abierto);
+    m->TerminarFundido();
+
+    // Right after the login no window lies behind the menu: the start area and Ctrl+Enter leave
+    // it up rather than an empty screen.
+    QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::mouseClick(p->Panel4, Qt::LeftButton);
+    EXPECT_TRUE(m->Abierto);
+    m->TerminarFundido();
+    EXPECT_TRUE(m->isVisible());
+    new prueba::VentanaPrueba(*p, QStringLiteral("Compras"));
+    if (!m->Abierto)
+        m->AbrirMenu();
     m->TerminarFundido();
 
     QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);

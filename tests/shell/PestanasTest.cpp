@@ -247,6 +247,32 @@ TEST_P(Pestanas, TheRenameButtonNamesTheSelectedTabNotItsWindow) {
     EXPECT_EQ(ventas->windowTitle(), QStringLiteral("Ventas"));
 }
 
+// Two windows of one kind (a second sales screen, a second purchase) are told apart on the bar.
+TEST_P(Pestanas, ASecondWindowOfTheSameKindGetsANumberedTab) {
+    abrir(*p, QStringLiteral("Compras"));
+    abrir(*p, QStringLiteral("Ventas"));
+    auto* segunda = abrir(*p, QStringLiteral("Compras"));
+    // A renamed tab still names its window.
+    dialogos.queueText(QStringLiteral("Caja 1"));
+    QTest::mouseClick(p->BtnRenombrar, Qt::LeftButton);
+    abrir(*p, QStringLiteral("Ventas"));
+    abrir(*p, QStringLiteral("Compras"));
+    const auto textos = [this] {
+        QStringList r;
+        for (int i = 0; i < tabs()->count(); ++i)
+            r << tabs()->tabText(i);
+        return r;
+    };
+    EXPECT_EQ(textos(),
+              QStringList({"Compras", "Ventas", "Compras (2) - Caja 1", "Ventas (2)", "Compras (3)"}));
+    // The window keeps its caption; a number freed is given again.
+    EXPECT_EQ(segunda->windowTitle(), QStringLiteral("Compras"));
+    segunda->Cerrar();
+    borrarPendientes();
+    abrir(*p, QStringLiteral("Compras"));
+    EXPECT_EQ(textos(), QStringList({"Compras", "Ventas", "Ventas (2)", "Compras (3)", "Compras (2)"}));
+}
+
 TEST(NombreDePestana, ANewNameReplacesWhatFollowedTheFirstHyphen) {
     const struct {
         const char* actual;

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -76,6 +78,7 @@ void ReportView::setReport(PreparedReport report) {
     report_ = std::move(report);
     current_ = 0;
     relayout();
+    fitUntilZoomed();
     verticalScrollBar()->setValue(0);
     updateCurrent();
 }
@@ -93,6 +96,11 @@ void ReportView::goToPage(int page) {
 }
 
 void ReportView::setZoom(double zoom) {
+    zoomSet_ = true;
+    applyZoom(zoom);
+}
+
+void ReportView::applyZoom(double zoom) {
     const int page = current_;
     zoom_ = std::clamp(zoom, 0.1, 10.0);
     relayout();
@@ -107,6 +115,28 @@ void ReportView::fitWidth() {
         w = std::max(w, p.width);
     if (w > 0)
         setZoom((viewport()->width() - 2 * kGap) / (w * logicalDpiX() / 25.4));
+}
+
+void ReportView::fitUntilZoomed() {
+    if (zoomSet_)
+        return;
+    double w = 0;
+    for (const PreparedPage& p : report_.pages)
+        w = std::max(w, p.width);
+    if (w <= 0)
+        return;
+    // The room the vertical bar takes is kept aside, so that the bar's coming does not push the
+    // page's edge out again.
+    const int barra = verticalScrollBar()->isVisible() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double ancho =
+        std::min(1.0, (viewport()->width() - barra - 2 * kGap - 1) / (w * logicalDpiX() / 25.4));
+    if (ancho > 0 && ancho != zoom_)
+        applyZoom(ancho);
+}
+
+void ReportView::resizeEvent(QResizeEvent* ev) {
+    QScrollArea::resizeEvent(ev);
+    fitUntilZoomed();
 }
 
 void ReportView::fitPage() {

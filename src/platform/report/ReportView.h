@@ -20,7 +20,9 @@ public:
     int currentPage() const { return current_; }
     void goToPage(int page);
 
-    // 1.0 shows the page at its real size.
+    // 1.0 shows the page at its real size. Until a zoom is set, a page wider than the view is
+    // shown at the view's width (and follows it as the view is resized) rather than cut at its
+    // right edge; a page that fits is shown at its real size.
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
     // The zoom at which the widest page fills the view's width, or the whole page fits it.
@@ -33,15 +35,21 @@ Q_SIGNALS:
     void pageChanged(int page);
     void zoomChanged(double zoom);
 
+protected:
+    void resizeEvent(QResizeEvent* ev) override;
+
 private:
     friend class PagesWidget;
     double pixelsPerMm() const;
+    void applyZoom(double zoom);
+    void fitUntilZoomed();
     int pageTop(int index) const;
     void relayout();
     void updateCurrent();
 
     PreparedReport report_;
     double zoom_ = 1.0;
+    bool zoomSet_ = false;
     int current_ = 0;
     QWidget* pages_;
 };

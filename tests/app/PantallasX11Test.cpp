@@ -1,0 +1,30 @@
+#include "support/RutaDeCompilacion.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+// What a shop reads at 1024 x 768 under a real window manager in the program's own font, which
+// the offscreen platform lays out otherwise: a helper opens the counter (a sale, the product
+// search, the payment box beside the touch pad), the reprints, the layaways and the sales report
+// through Xvfb with openbox, and names every caption, title or column title cut and every list
+// that scrolls sideways where its columns could share the width.
+TEST(PantallasEnX, TheBusiestWindowsShowTheirTextsWholeAt1024By768) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    const QString gestor = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || gestor.isEmpty())
+        GTEST_SKIP() << "sin xvfb-run u openbox (paquetes xvfb y openbox): no se comprueba lo que se lee en "
+                        "un servidor X con gestor de ventanas";
+    QProcess ayudante;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ayudante.setProcessEnvironment(env);
+    ayudante.setProcessChannelMode(QProcess::MergedChannels);
+    ayudante.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                          prueba::rutaDeCompilacion(QUVO_PANTALLAS_X11), gestor});
+    ASSERT_TRUE(ayudante.waitForFinished(600000)) << "el ayudante no terminó";
+    const QString texto = QString::fromLocal8Bit(ayudante.readAll());
+    EXPECT_EQ(ayudante.exitStatus(), QProcess::NormalExit) << texto.toStdString();
+    EXPECT_EQ(ayudante.exitCode(), 0) << texto.toStdString();
+}

@@ -1,0 +1,231 @@
+// Opens the windows a shop uses most on a real X server at 1024 x 768 with a window manager (run
+// under xvfb-run, the window manager's program as its argument), in the program's own font, on a
+// demo installation, and checks what the user reads there: no caption, title or column title cut
+// and no list scrolling sideways where its columns could share the width. The offscreen platform
+// lays windows out with other fonts and sizes, and passed what a shop saw cut.
+// Prints one line per fault. Exit 0 when all is well, 1 when not, 2 when it cannot run.
+#include "app/Subsistemas.h"
+#include "platform/ui/ApplicationFont.h"
+#include "platform/ui/ScreenFit.h"
+#include "sales/FrmVentas.h"
+#include "sales/PanelCobro.h"
+#include "shell/FrmMenu.h"
+#include "shell/FrmPrincipal.h"
+#include "shell/Instalacion.h"
+#include "support/DialogosProceso.h"
+#include "support/TextosCortados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kEspera = 20000;
+int fallas = 0;
+
+void revisar(QWidget* ventana, const QString& paso) {
+    QApplication::sync();
+    QCoreApplication::processEvents();
+    for (const QString& c : prueba::textosCortados(ventana)) {
+        std::printf("%s: %s\n", qPrintable(paso), qPrintable(c));
+        ++fallas;
+    }
+}
+
+// The text `texto` shows whole in column `columna` of `rejilla` (a cell's text keeps three pixels
+// aside on each side).
+void columnaEntera(QTableView* rejilla, int columna, const QString& texto, const QString& paso) {
+    const int ancho = rejilla->fontMetrics().horizontalAdvance(texto) + 6;
+    const int visible = rejilla->viewport()->width() - rejilla->columnViewportPosition(columna);
+    if (rejilla->columnWidth(columna) < ancho || visible < ancho) {
+        std::printf("%s: \"%s\" is cut: %d of %d (%d in sight)\n", qPrintable(paso), qPrintable(texto),
+                    rejilla->columnWidth(columna), ancho, visible);
+        ++fallas;
+    }
+}
+
+TFrmPrincipal* principal = nullptr;
+
+QWidget* ventanaActiva() {
+    QMdiSubWindow* sw = principal->mdiArea()->activeSubWindow();
+    return sw ? sw->widget() : nullptr;
+}
+
+// Runs `accion` of the main window and checks the module window it opens.
+QWidget* abrir(const char* accion) {
+    QAction* a = principal->Accion(QString::fromLatin1(accion));
+    if (!a || !a->isEnabled()) {
+        std::printf("%s: no action\n", accion);
+        ++fallas;
+        return nullptr;
+    }
+    a->trigger();
+    QCoreApplication::processEvents();
+    QWidget* v = ventanaActiva();
+    if (!v) {
+        std::printf("%s: no window\n", accion);
+        ++fallas;
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([v] { return v->isVisible(); }, kEspera)) {
+        std::printf("%s: not shown\n", accion);
+        ++fallas;
+    }
+    revisar(v, QString::fromLatin1(accion));
+    return v;
+}
+
+// Runs `hacer`, which opens a modal window, and checks that window once it is shown, then
+// leaves it as Esc does.
+void alAbrirse(const std::function<void()>& hacer, const QString& paso,
+               const std::function<void(QWidget*)>& ademas = {}) {
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = nullptr;
+        const bool expuesta = QTest::qWaitFor(
+            [&] {
+                d = QApplication::activeModalWidget();
+                return d && d->windowHandle() && d->windowHandle()->isExposed();
+            },
+            kEspera);
+        if (!d)
+            return;
+        if (!expuesta) {
+            std::printf("%s: not shown\n", qPrintable(paso));
+            ++fallas;
+        }
+        visto = true;
+        revisar(d, paso);
+        if (ademas)
+            ademas(d);
+        if (auto* dialogo = qobject_cast<QDialog*>(d))
+            dialogo->reject();
+        else
+            d->close();
+    });
+    hacer();
+    // The check runs now even when nothing opened: it holds references to this call's values.
+    QCoreApplication::processEvents();
+    if (!visto) {
+        std::printf("%s: nothing opened\n", qPrintable(paso));
+        ++fallas;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || argc < 2) {
+        std::fprintf(stderr, "uso: pantallas_x11 <gestor de ventanas>, en un servidor X\n");
+        return 2;
+    }
+    QProcess gestor;
+    gestor.start(QString::fromLocal8Bit(argv[1]), {});
+    if (!gestor.waitForStarted()) {
+        std::fprintf(stderr, "no arrancó el gestor de ventanas\n");
+        return 2;
+    }
+    platform::ui::useApplicationFont();
+    prueba::DialogosProceso dialogos(prueba::Preguntas::No);
+    platform::ui::setDialogs(&dialogos);
+    platform::ScreenFitter ajuste;
+    app.installEventFilter(&ajuste);
+
+    QTemporaryDir dir;
+    TOpcionesInstalacion op;
+    op.raiz = dir.path() + u'/';
+    op.demo = true;
+    CrearInstalacion(op);
+    TFrmPrincipal p;
+    principal = &p;
+    FrmPrincipal = &p;
+    p.AplicarEstilo(QStringLiteral("Light"));
+    p.RutaInstalacion = p.RutaSistema = op.raiz;
+    RegistrarSubsistemas(p);
+    if (!p.FormCreate(nullptr))
+        return 2;
+    p.EstablecerUsuario(1, QStringLiteral("Administrador"));
+    p.AplicarPermisos();
+    // The touch pad beside the sales screen, as "Mostrar Teclado Numérico" puts it.
+    p.ConfTeclado = 1;
+    p.showMaximized();
+    if (!QTest::qWaitFor(
+            [&] {
+                return p.windowHandle() && !p.windowHandle()->frameMargins().isNull() &&
+                       p.windowHandle()->isExposed();
+            },
+            kEspera)) {
+        std::fprintf(stderr, "el gestor de ventanas no enmarcó la ventana\n");
+        return 2;
+    }
+    p.FrmMenu()->CerrarMenu();
+    p.FrmMenu()->TerminarFundido();
+
+    // The counter: a sale of the demo's biscuits, its grid, the product search (F4) and the
+    // payment box beside the pad.
+    if (auto* v = qobject_cast<TFrmVentas*>(abrir("AcVentas"))) {
+        const QString galletas = QStringLiteral("Galletas marías 170 g");
+        v->TxtCodigo->setFocus();
+        QTest::keyClicks(v->TxtCodigo, QStringLiteral("7501000000127"));
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+        revisar(v, QStringLiteral("AcVentas con una línea"));
+        columnaEntera(v->grid, TFrmVentas::ColProducto, galletas, QStringLiteral("AcVentas"));
+        columnaEntera(v->grid, TFrmVentas::ColCodigo, v->Celda(TFrmVentas::ColCodigo, 1),
+                      QStringLiteral("AcVentas"));
+        alAbrirse([v] { QTest::keyClick(v->TxtCodigo, Qt::Key_F4); }, QStringLiteral("AcVentas F4"),
+                  [&](QWidget* d) {
+                      auto* busca = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                      auto* g = d->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+                      if (!busca || !g)
+                          return;
+                      QTest::keyClicks(busca, QStringLiteral("galletas"));
+                      // The search runs once the typing pauses.
+                      if (!QTest::qWaitFor(
+                              [g, &galletas] {
+                                  return g->model()->rowCount() == 1 &&
+                                         g->model()->index(0, 1).data().toString() == galletas;
+                              },
+                              kEspera)) {
+                          std::printf("AcVentas F4: the search did not find \"%s\"\n", qPrintable(galletas));
+                          ++fallas;
+                      }
+                      QCoreApplication::processEvents();
+                      columnaEntera(g, 1, galletas, QStringLiteral("AcVentas F4"));
+                      revisar(d, QStringLiteral("AcVentas F4 con galletas"));
+                  });
+        v->TxtCodigo->setFocus();
+        QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+        if (!v->PagoVisible()) {
+            std::printf("AcVentas: no payment box\n");
+            ++fallas;
+        }
+        for (const char* pagado : {"", "5", "1000"}) {
+            v->caja->TxtCantidadCobro->setText(QString::fromLatin1(pagado));
+            revisar(v, QStringLiteral("AcVentas cobro ") + QString::fromLatin1(pagado));
+        }
+        v->caja->TxtCantidadCobro->clear();
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+    }
+    alAbrirse([&p] { p.Accion(QStringLiteral("AcReimpresionVentas"))->trigger(); },
+              QStringLiteral("AcReimpresionVentas"));
+    for (const char* accion : {"AcApartados", "AcVentasDia"})
+        abrir(accion);
+
+    gestor.terminate();
+    gestor.waitForFinished();
+    return fallas == 0 ? 0 : 1;
+}
