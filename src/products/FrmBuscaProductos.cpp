@@ -74,7 +74,7 @@ TFrmBuscaProductos::TFrmBuscaProductos(TContexto& p, QWidget* parent) : QDialog(
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QBusqueda = new TBusquedaProductos(principal, this);
     DBGrid1->setModel(QBusqueda);
-    FormatoRejillaProductos(DBGrid1, 1, {2, 4, 5, 6, 7}, {3});
+    FormatoRejillaProductos(DBGrid1, 1, {2, 4, 5, 6, 7}, {3}, {0, 9, 10});
     g->addWidget(DBGrid1, 1);
 
     Panel4 = Nombrado<QWidget>("Panel4", split);

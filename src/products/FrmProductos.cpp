@@ -167,7 +167,7 @@ void TFrmProductos::crearControles() {
     FormatoRejillaProductos(
         DBGrid3, LisNombre,
         {LisPrecio1, LisPrecio1 + 1, LisPrecio1 + 2, LisPrecio1 + 3, LisPrecio1 + 4, LisCosto},
-        {LisExistencia});
+        {LisExistencia}, {LisId, LisCodigoBarras, LisCodigoProveedor});
     connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmProductos::OrdenarPor);
     auto* listado = new QWidget(PageControl1);
     auto* ll = new QHBoxLayout(listado);

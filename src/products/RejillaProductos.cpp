@@ -36,7 +36,7 @@ private:
 } // namespace
 
 void FormatoRejillaProductos(QTableView* rejilla, int columnaNombre, const QList<int>& importes,
-                             const QList<int>& cifras) {
+                             const QList<int>& cifras, const QList<int>& codigos) {
     rejilla->setWordWrap(false);
     rejilla->setTextElideMode(Qt::ElideRight);
     rejilla->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -46,5 +46,5 @@ void FormatoRejillaProductos(QTableView* rejilla, int columnaNombre, const QList
         rejilla->setItemDelegateForColumn(c, importe);
     for (int c : cifras)
         rejilla->setItemDelegateForColumn(c, cifra);
-    RepartirAncho(rejilla, columnaNombre);
+    RepartirAncho(rejilla, columnaNombre, codigos);
 }

@@ -61,6 +61,10 @@ bool TFrmRepCatCompletoProds::Preparar(platform::report::Report& reporte) {
     return true;
 }
 
+bool TFrmRepCatCompletoProds::EscribeAlPreparar() const {
+    return RadioButton3->isChecked();
+}
+
 void TFrmRepCatCompletoProds::exportarBasculas() {
     const platform::report::Dataset productos = ProductosExportacion(principal, Orden());
     ProgressBar1->setRange(0, productos.rowCount());

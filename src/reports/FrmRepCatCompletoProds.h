@@ -22,6 +22,8 @@ public:
 
 protected:
     bool Preparar(platform::report::Report& reporte) override;
+    // The scale file asks where to save it: never inside the read's snapshot.
+    bool EscribeAlPreparar() const override;
 
 private:
     void exportarBasculas();

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemModel* modelo) {
     auto* g = new QTableView(padre);
@@ -31,7 +32,8 @@ namespace {
 // Shares a grid's width among its columns each time its rows or its size change.
 class TReparto : public QObject {
 public:
-    TReparto(QTableView* rejilla, int estirada) : QObject(rejilla), g_(rejilla), estirada_(estirada) {
+    TReparto(QTableView* rejilla, int estirada, QList<int> enteras)
+        : QObject(rejilla), g_(rejilla), estirada_(estirada), enteras_(std::move(enteras)) {
         g_->viewport()->installEventFilter(this);
         QAbstractItemModel* m = g_->model();
         connect(m, &QAbstractItemModel::modelReset, this, &TReparto::repartir);
@@ -73,6 +75,12 @@ private:
                 if (c == estirada || h->isSectionHidden(c))
                     continue;
                 const int t = titulo(c);
+                // A code reads whole or not at all.
+                if (enteras_.contains(c)) {
+                    anchos[c] = std::max(t, vista()->sizeHintForColumn(c));
+                    usado += anchos[c];
+                    continue;
+                }
                 anchos[c] = std::max(t, std::min(vista()->sizeHintForColumn(c), tope));
                 recortable = recortable || anchos[c] > t;
                 usado += anchos[c];
@@ -97,13 +105,14 @@ private:
 
     QTableView* g_;
     int estirada_;
+    QList<int> enteras_;
 };
 
 } // namespace
 
-void RepartirAncho(QTableView* rejilla, int estirada) {
+void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras) {
     QHeaderView* h = rejilla->horizontalHeader();
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setStretchLastSection(false);
-    new TReparto(rejilla, estirada);
+    new TReparto(rejilla, estirada, enteras);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <initializer_list>
 
 class QAbstractItemModel;
@@ -15,4 +16,5 @@ void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos);
 // The columns share the grid's width, again as its rows or its size change: each as wide as its
 // title and contents (a long text up to a fifth of the view), `estirada` (the last when it is -1)
 // taking what is left, so that no title is cut and no list scrolls sideways while its columns fit.
-void RepartirAncho(QTableView* rejilla, int estirada);
+// The columns `enteras` (codes) are never narrowed below their contents.
+void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras = {});

@@ -334,17 +334,25 @@ protected:
     // then), for a credit note to settle: to the centavo, not a centavo more nor less.
     QStringList revisaAbierto(const std::vector<int>& notas, const std::map<QString, qint64>& facturado) {
         QStringList fallas;
-        std::map<QString, qint64> tomados, pendientes;
+        std::map<QString, qint64> tomados, pendientes, cuantas;
         for (int nota : notas) {
             tomados[uuidDe(nota)] += tomado[nota];
             pendientes[uuidDe(nota)] += saldoCredito(nota);
+            ++cuantas[uuidDe(nota)];
         }
         for (const auto& [uuid, credito] : facturado) {
             const auto f = facturas.find(uuid);
             if (credito <= 0 || pendientes[uuid] != 0 || !saldos.count(uuid) || f == facturas.end())
                 continue;
-            const double abierto = RedondeaMoneda(static_cast<double>(tomados[uuid]) / 100 * f->second.Total /
-                                                  (static_cast<double>(credito) / 100));
+            // An invoice the authority's limits kept above what its notes charged, by more than
+            // the centavo a note may round to, keeps that excess open too: its receipts state the
+            // money received.
+            const qint64 exceso = std::llround(f->second.Total * 100) - credito;
+            const double abierto =
+                exceso > cuantas[uuid]
+                    ? RedondeaMoneda(static_cast<double>(tomados[uuid] + exceso) / 100)
+                    : RedondeaMoneda(static_cast<double>(tomados[uuid]) / 100 * f->second.Total /
+                                     (static_cast<double>(credito) / 100));
             if (std::llround(saldos[uuid] * 100) != std::llround(abierto * 100))
                 fallas << QStringLiteral("abierto: la factura %1 pagada queda en %2, lo que se le quitó tras "
                                          "emitirla es %3")

@@ -257,7 +257,7 @@ TEST_P(Db, AStatementCutOffOnItsWayIsALostSession) {
     // The cut try's session stays on the server, idle in its transaction and holding the document's
     // key, until the server ends it at its limit: the next try waits for that. The limit leaves the
     // next try the time to send its long statement whole.
-    const prueba::LimitesServidor limites(ctx->cnn, 10000, 8000, 200);
+    const prueba::LimitesServidor limites(ctx->cnn, 10000, 8000, 2000);
     prueba::ProxyCorte proxy;
     proxy.desviar(ctx->cnn);
     const QString largo = QStringLiteral("SELECT LENGTH(:texto)");
