@@ -58,6 +58,8 @@ protected:
             return;
         sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre) VALUES (1, 'Rosa')"));
         sql(QStringLiteral("INSERT INTO Tbl_App_Credito (Id, Cliente, Documento) VALUES (1, 1, 7)"));
+        sql(QStringLiteral(
+            "INSERT INTO Tbl_App_DescuentosCredito (Credito, Documento, Cantidad) VALUES (1, 7, 5)"));
         sql(QStringLiteral("INSERT INTO Tbl_App_Saldos (Id) VALUES (7)"));
         sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Existencia) VALUES (1, 'Arroz', 5)"));
         sql(QStringLiteral("INSERT INTO Tbl_App_KardexRetiros (Cantidad) VALUES (10)"));
@@ -88,6 +90,7 @@ TEST_P(Reinicio, NothingKeptLeavesSettingsAndUserOneAndCountersAtOne) {
 
     EXPECT_EQ(cuenta("Tbl_App_Productos"), 0);
     EXPECT_EQ(cuenta("Tbl_App_Credito"), 0);
+    EXPECT_EQ(cuenta("Tbl_App_DescuentosCredito"), 0);
     EXPECT_EQ(cuenta("Tbl_App_Saldos"), 0);
     EXPECT_EQ(cuenta("Tbl_App_Monedero"), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Clientes WHERE Id <> 0")).toInt(), 0);
