@@ -232,9 +232,10 @@ TEST_P(ImpresionFactura, LosRenglonesSonLosConceptosDelXml) {
             EXPECT_EQ(RevisaRenglonesImpresos(texto, r.Factura.Xml).join(u'\n').toStdString(), "");
             RevisaImpreso(LeeImpreso(texto), LeeImportesXml(r.Factura.Xml), texto);
             // The use's key and its description read as one text.
-            if (c.global)
+            if (c.global) {
                 EXPECT_TRUE(texto.contains(QStringLiteral("Uso del CFDI: S01 - Sin efectos fiscales")))
                     << texto.toStdString();
+            }
         }
     }
 }
