@@ -63,6 +63,8 @@ TFrmCatVendedores::TFrmCatVendedores(TContexto& p) : TFrmModulo(p) {
          C{QStringLiteral("CampoExtra2")}, C{QStringLiteral("CampoExtra3")}},
         this);
     DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QVendedores);
+    // The name gives way to the address, telephones and extra fields beside it.
+    RepartirAncho(DBGrid1, 0);
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     ficha_.Enlazar(QVendedores, DBGrid1, [this] { mostrarFicha(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

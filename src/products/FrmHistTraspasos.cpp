@@ -33,6 +33,10 @@ TFrmHistTraspasos::TFrmHistTraspasos(TContexto& p) : TFrmModulo(p) {
                                  this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", Traspasos);
     DBGrid2 = RejillaDeFilas(this, "DBGrid2", Renglones);
+    // The transfer's total takes what is left; in its lines the product name gives way and the
+    // codes read whole.
+    RepartirAncho(DBGrid1, -1, {0});
+    RepartirAncho(DBGrid2, 1, {0, 5, 6});
     BtnActualizar = BotonSinDefecto("BtnActualizar", QStringLiteral("Actualizar"), this);
     BtnCancelar = BotonSinDefecto("BtnCancelar", QStringLiteral("Cancelar Traspaso"), this);
     connect(BtnActualizar, &QPushButton::clicked, this, &TFrmHistTraspasos::Listar);

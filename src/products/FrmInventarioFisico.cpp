@@ -16,6 +16,7 @@
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -138,20 +139,6 @@ void avisoInvFisico(const QString& texto, platform::ui::Icon icono = platform::u
     dialogs().message(texto, icono);
 }
 
-constexpr int kAnchosInvFisico[TModeloInvFisico::kColumnas] = {30, 45, 50,  50,  150, 55,
-                                                               55, 55, 100, 100, 0,   100};
-
-// A column at least as wide as its title, and the barcode one as a whole EAN-13.
-int anchoInvFisico(const QTableView* grid, int c) {
-    const QFontMetrics titulo(grid->horizontalHeader()->font());
-    int ancho =
-        std::max(kAnchosInvFisico[c],
-                 titulo.horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + 16);
-    if (c == TModeloInvFisico::CBarras)
-        ancho = std::max(ancho, grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
-    return ancho;
-}
-
 } // namespace
 
 TFrmInventarioFisico::TFrmInventarioFisico(TContexto& p) : TFrmModulo(p), Inventario(p) {
@@ -268,9 +255,10 @@ void TFrmInventarioFisico::crearControles() {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
-    for (int c = 0; c < TModeloInvFisico::kColumnas; ++c)
-        grid->setColumnWidth(c, anchoInvFisico(grid, c));
     grid->setColumnHidden(TModeloInvFisico::CCostoNumero, true);
+    // The product name gives way to the figures; the Id and the codes read whole.
+    RepartirAncho(grid, TModeloInvFisico::CProducto,
+                  {TModeloInvFisico::CId, TModeloInvFisico::CBarras, TModeloInvFisico::CProveedor});
     medio->addWidget(grid, 1);
     CmbMotivos = Nombrado<QComboBox>("CmbMotivos", grid->viewport());
     CmbMotivos->hide();
@@ -413,11 +401,8 @@ void TFrmInventarioFisico::FormActivate() {
     AcModificarComprobante->setEnabled(principal.Activado(ModModificarFormatosDeReportes));
     const bool diferencias = principal.Activado(ModInventarioFisicoVerDiferencias);
     for (int c : {TModeloInvFisico::CExistencia, TModeloInvFisico::CDiferencia, TModeloInvFisico::CCosto,
-                  TModeloInvFisico::CTotal}) {
+                  TModeloInvFisico::CTotal})
         grid->setColumnHidden(c, !diferencias);
-        if (diferencias)
-            grid->setColumnWidth(c, anchoInvFisico(grid, c));
-    }
     LblTituloTotal->setVisible(diferencias);
     LblTotal->setVisible(diferencias);
 }

@@ -10,6 +10,7 @@
 #include "shell/ListasVentana.h"
 #include "shell/ModeloFilas.h"
 #include "shell/RejillaCatalogo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -240,6 +241,8 @@ TFrmCatMateriales::TFrmCatMateriales(TContexto& p) : TFrmModulo(p) {
                                     {QStringLiteral("CampoExtra3"), QStringLiteral("Campo Extra 3")}},
                                    this);
     DBGrid1 = materialesLista("DBGrid1", PageControl1, QMateriales);
+    // The name gives way; the Id, internal code and barcode read whole.
+    RepartirAncho(DBGrid1, 1, {0, 3, 4});
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     auto* ficha = Nombrado<QWidget>("TabFicha", PageControl1);
     auto* f = new QFormLayout(ficha);

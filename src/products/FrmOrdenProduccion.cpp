@@ -12,6 +12,7 @@
 #include "shell/ModeloFilas.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -206,8 +207,9 @@ TFrmOrdenProduccion::TFrmOrdenProduccion(TContexto& p) : TFrmModulo(p) {
     DBGrid1->setModel(lineas_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     DBGrid1->verticalHeader()->hide();
+    // The product name gives way to the quantities; the product's code reads whole.
+    RepartirAncho(DBGrid1, 2, {1});
     abajo->addWidget(DBGrid1, 1);
     lay->addLayout(abajo, 1);
     connect(lineas_, &QAbstractItemModel::modelReset, this, &TFrmOrdenProduccion::actualizarPanel);

@@ -9,6 +9,7 @@
 #include "shell/Enfoque.h"
 #include "shell/MarcoMdi.h"
 #include "shell/Mercancias.h"
+#include "shell/RejillaFilas.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -66,11 +67,11 @@ TFrmQuickPRod::TFrmQuickPRod(TContexto& p) : TFrmModulo(p) {
                                            : columna.clase == Clase::Texto ? TRejillaEdicion::Tipo::Texto
                                                                            : TRejillaEdicion::Tipo::Cifra;
         DBGrid1->setTipo(c, tipo, columna.longitud);
-        DBGrid1->setColumnWidth(c, c == TCatalogoRapido::C_Nombre        ? 280
-                                   : c == TCatalogoRapido::C_Descripcion ? 220
-                                   : columna.clase == Clase::Texto       ? 130
-                                                                         : 85);
     }
+    // The name gives way to the figures; the Id and the codes read whole.
+    RepartirAncho(
+        DBGrid1, TCatalogoRapido::C_Nombre,
+        {TCatalogoRapido::C_Id, TCatalogoRapido::C_CodigoDeBarras, TCatalogoRapido::C_CodigoProveedor});
     QHeaderView* titulos = DBGrid1->horizontalHeader();
     titulos->setSectionsClickable(true);
     titulos->setSortIndicatorShown(true);

@@ -58,8 +58,18 @@ private:
             --estirada;
         if (estirada < 0)
             return;
-        // A pixel or two aside: the row header may widen by one as its numbers grow.
-        const int ancho = g_->viewport()->width() - 2;
+        // Where the titles fit with room to spare, each keeps two pixels more and the view two
+        // aside (the row header may widen by one as its numbers grow); where they only just fit,
+        // they are measured exactly, so that the list does not scroll sideways for that room.
+        holgura_ = 0;
+        int titulos = 0, visibles = 0;
+        for (int c = 0; c < n; ++c)
+            if (!h->isSectionHidden(c)) {
+                titulos += titulo(c);
+                ++visibles;
+            }
+        holgura_ = titulos + 2 * visibles + 2 <= g_->viewport()->width() ? 2 : 0;
+        const int ancho = g_->viewport()->width() - holgura_;
         // The stretched column (a name) takes what is left, and never less than its texts (up to
         // two fifths of the view). The others show their texts up to a fifth of the view, less
         // where the name would not fit beside them: a long remark shows its start, its title
@@ -94,11 +104,14 @@ private:
         h->resizeSection(estirada, std::max(ancho - usado, contenido));
     }
 
-    // A title's text and the header's margins (no room kept for a sort arrow the list never shows).
+    // A title's text and the header's margins (no room kept for a sort arrow the list never shows),
+    // and never less than the header lets a section be.
     int titulo(int c) const {
         const QHeaderView* h = g_->horizontalHeader();
-        return h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
-               2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+        return std::max(
+            h->minimumSectionSize(),
+            h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
+                2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + holgura_);
     }
     // The view's own measure of its columns' texts, public on the base class.
     const QAbstractItemView* vista() const { return g_; }
@@ -106,6 +119,7 @@ private:
     QTableView* g_;
     int estirada_;
     QList<int> enteras_;
+    int holgura_ = 0; // what each title keeps beyond its text and margins
 };
 
 } // namespace

@@ -71,13 +71,6 @@ const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEs
 // the titles fit); each is to share its width as the counter's, the product search's, the
 // reprints' and the layaways' lists do, and leave this list.
 const QStringList kColumnasPendientes = {
-    QStringLiteral("Catálogo de Vendedores/Repartidores"),
-    QStringLiteral("Catálogo de Productos"),
-    QStringLiteral("Catálogo Rápido de Productos"),
-    QStringLiteral("Inventario Físico"),
-    QStringLiteral("Historial Traspasos"),
-    QStringLiteral("Órdenes de Producción"),
-    QStringLiteral("Catálogo de Materiales"),
     QStringLiteral("Catálogo de Clientes"),
     QStringLiteral("Cambios de Mercancía"),
     QStringLiteral("Compras"),
