@@ -12,6 +12,7 @@
 #include "shell/Impresion.h"
 #include "shell/ModeloFilas.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -43,15 +44,14 @@ QTableWidget* rejillaCambios(QWidget* parent, const char* nombre) {
                                   QStringLiteral("Precio"), QStringLiteral("Total"),
                                   QStringLiteral("Código/Externo"), QStringLiteral("Exist."), QString(),
                                   QString()});
-    const int anchos[] = {30, 40, 200, 80, 80, 120, 50};
-    for (int c = 0; c < 7; ++c)
-        g->setColumnWidth(c, anchos[c]);
     g->setColumnHidden(7, true);
     g->setColumnHidden(8, true);
     g->verticalHeader()->setDefaultSectionSize(20);
     QFont f = g->font();
     f.setPointSize(12);
     g->setFont(f);
+    // Half the window each: the product's name gives way, its code reads whole.
+    RepartirAncho(g, 2, {5});
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     return g;

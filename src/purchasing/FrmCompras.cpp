@@ -256,7 +256,10 @@ void TFrmCompras::crearControles() {
     grid->setModel(Modelo);
     grid->verticalHeader()->setDefaultSectionSize(15 + 6);
     grid->verticalHeader()->hide();
-    AnchosDeColumnas(grid, {10, 100, 200, 70, 100, 100, 70, 70, 85, 70, 70, 70, 70, 100, 100});
+    // The product's name gives way; the codes read whole.
+    RepartirAncho(
+        grid, TModeloCompra::ColProducto,
+        {TModeloCompra::ColCodigo, TModeloCompra::ColCodigoDeBarras, TModeloCompra::ColCodigoProveedor});
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* borrarLinea = Nombrado<QAction>("BorrarLinea", grid, QStringLiteral("Borrar Linea"));
     connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);

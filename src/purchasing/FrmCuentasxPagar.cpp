@@ -14,6 +14,7 @@
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,6 +63,8 @@ TFrmCuentasxPagar::TFrmCuentasxPagar(TContexto& principal) : TFrmModulo(principa
                           {QStringLiteral("Documento"), QStringLiteral("Cantidad"), QStringLiteral("Fecha"),
                            QStringLiteral("FechaVencimiento"), QStringLiteral("Saldo"),
                            QStringLiteral("Proveedor"), QStringLiteral("Compra")});
+    // The supplier's name gives way (the amount when it is hidden); document and purchase read whole.
+    RepartirAncho(grid, 5, {0, 6});
     lbltotal = Etiqueta("lbltotal", {}, this);
     lbltotal->setStyleSheet(QStringLiteral("color: red; font-size: 20pt; font-weight: bold;"));
     TxtCantidad = Nombrado<QLineEdit>("TxtCantidad", this);

@@ -16,6 +16,7 @@
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
 #include "shell/RejillaCatalogo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,8 @@ TFrmOrdenDeCompra::TFrmOrdenDeCompra(TContexto& principal) : TFrmModulo(principa
     // Quantity, supplier code, name and cost are edited in place.
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
+    // The product's name gives way; the codes read whole.
+    RepartirAncho(grid, Nombre, {CodProveedor, CodInterno, CodBarras});
     pb = Nombrado<QProgressBar>("pb", this);
 
     auto accion = [this](const char* nombre, const QString& texto, void (TFrmOrdenDeCompra::*f)()) {

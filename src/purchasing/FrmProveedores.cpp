@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/Proveedores.h"
 #include "shell/Contexto.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -50,6 +51,8 @@ TFrmProveedores::TFrmProveedores(TContexto& p)
     static_cast<QVBoxLayout*>(layout())->insertLayout(1, busqueda);
     connect(TxtNombre, &QLineEdit::returnPressed, this, &TFrmProveedores::AcBuscarExecute);
 
+    // The name gives way; the phone numbers read whole.
+    RepartirAncho(DBGrid1, 0, {2, 8, 9});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     AgregarProveedor1 = new QAction(QStringLiteral("Agregar Proveedor"), DBGrid1);
     AgregarProveedor1->setObjectName(QStringLiteral("AgregarProveedor1"));

@@ -141,10 +141,23 @@ QVariant TModeloCompra::headerData(int section, Qt::Orientation orientation, int
     }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titulos[kColumnas] = {
-        "",           "Codigo",           "Producto",         "Cantidad", "Costo Factura", "Total Factura",
-        "Costo Real", "Precio 1",         "Precio1 Sugerido", "Precio 2", "Precio 3",      "Precio 4",
-        "Precio 5",   "Código de Barras", "Código Proveedor"};
+    // Fifteen columns share a 1024-pixel screen: the long titles of columns never typed into take
+    // two lines, which leaves the product's name some room.
+    static const char* const titulos[kColumnas] = {"",
+                                                   "Codigo",
+                                                   "Producto",
+                                                   "Cantidad",
+                                                   "Costo Factura",
+                                                   "Total Factura",
+                                                   "Costo Real",
+                                                   "Precio 1",
+                                                   "Precio1\nSugerido",
+                                                   "Precio 2",
+                                                   "Precio 3",
+                                                   "Precio 4",
+                                                   "Precio 5",
+                                                   "Código de\nBarras",
+                                                   "Código\nProveedor"};
     return QString::fromUtf8(titulos[section]);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Enfoque.h"
 #include "shell/FraReportePers.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -110,6 +111,7 @@ void TFrmRepVentasXProducto::crearControles() {
     prodsgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     prodsgrid->setSelectionMode(QAbstractItemView::SingleSelection);
     prodsgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    RepartirAncho(prodsgrid, 2, {1});
     Parametros->addWidget(prodsgrid, 1);
     formaInicial();
 
@@ -124,9 +126,6 @@ void TFrmRepVentasXProducto::crearControles() {
 void TFrmRepVentasXProducto::formaInicial() {
     prodsgrid->clearContents();
     prodsgrid->setRowCount(1);
-    const int anchos[] = {10, 40, 180};
-    for (int c = 0; c < 3; ++c)
-        prodsgrid->setColumnWidth(c, anchos[c]);
 }
 
 bool TFrmRepVentasXProducto::eventFilter(QObject* obj, QEvent* ev) {

@@ -176,6 +176,9 @@ void TFrmClientes::crearControles() {
          C{QStringLiteral("CodigoSegmentoNegocio"), QStringLiteral("Código Segmento Negocio")}},
         this);
     DBGrid1 = RejillaDeFilas(PageControl1, "DBGrid1", QClientes);
+    // The name gives way; the Id, the phone, the RFC, the postal code and the accounting codes read
+    // whole.
+    RepartirAncho(DBGrid1, 1, {0, 3, 5, 13, 21, 22, 23});
     ficha_.Enlazar(QClientes, DBGrid1, [this] { mostrarFicha(); });
     PageControl1->addTab(DBGrid1, QStringLiteral("Listado General"));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

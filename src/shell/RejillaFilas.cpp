@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -33,13 +34,15 @@ namespace {
 class TReparto : public QObject {
 public:
     TReparto(QTableView* rejilla, int estirada, QList<int> enteras)
-        : QObject(rejilla), g_(rejilla), estirada_(estirada), enteras_(std::move(enteras)) {
+        : QObject(rejilla), g_(rejilla), viewport_(rejilla->viewport()), estirada_(estirada),
+          enteras_(std::move(enteras)) {
         g_->viewport()->installEventFilter(this);
         QAbstractItemModel* m = g_->model();
         connect(m, &QAbstractItemModel::modelReset, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::layoutChanged, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::columnsInserted, this, &TReparto::repartir);
+        connect(m, &QAbstractItemModel::dataChanged, this, &TReparto::textosCambiados);
         repartir();
     }
 
@@ -50,7 +53,26 @@ public:
     }
 
 private:
+    // A grid filled cell by cell (a QTableWidget) gets its texts after its rows: the share waits
+    // until the filling is over, once for all its cells.
+    void textosCambiados() {
+        if (pendiente_)
+            return;
+        pendiente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pendiente_ = false;
+                repartir();
+            },
+            Qt::QueuedConnection);
+    }
+
     void repartir() {
+        // A QTableWidget's own model outlives the grid's viewport and header, and empties itself
+        // as the grid goes: nothing is left to share then.
+        if (!viewport_)
+            return;
         QHeaderView* h = g_->horizontalHeader();
         const int n = h->count();
         int estirada = estirada_ < 0 ? n - 1 : estirada_;
@@ -104,22 +126,24 @@ private:
         h->resizeSection(estirada, std::max(ancho - usado, contenido));
     }
 
-    // A title's text and the header's margins (no room kept for a sort arrow the list never shows),
-    // and never less than the header lets a section be.
+    // A title's text (its widest line) and the header's margins (no room kept for a sort arrow the
+    // list never shows), and never less than the header lets a section be.
     int titulo(int c) const {
         const QHeaderView* h = g_->horizontalHeader();
-        return std::max(
-            h->minimumSectionSize(),
-            h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
-                2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + holgura_);
+        const int texto =
+            h->fontMetrics().size(0, h->model()->headerData(c, Qt::Horizontal).toString()).width();
+        return std::max(h->minimumSectionSize(),
+                        texto + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + holgura_);
     }
     // The view's own measure of its columns' texts, public on the base class.
     const QAbstractItemView* vista() const { return g_; }
 
     QTableView* g_;
+    QPointer<QWidget> viewport_;
     int estirada_;
     QList<int> enteras_;
     int holgura_ = 0; // what each title keeps beyond its text and margins
+    bool pendiente_ = false;
 };
 
 } // namespace

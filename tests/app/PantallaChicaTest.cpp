@@ -71,13 +71,6 @@ const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEs
 // the titles fit); each is to share its width as the counter's, the product search's, the
 // reprints' and the layaways' lists do, and leave this list.
 const QStringList kColumnasPendientes = {
-    QStringLiteral("Catálogo de Clientes"),
-    QStringLiteral("Cambios de Mercancía"),
-    QStringLiteral("Compras"),
-    QStringLiteral("Órdenes de Compra"),
-    QStringLiteral("Catálogo de Proveedores"),
-    QStringLiteral("Cuentas por Pagar"),
-    QStringLiteral("Reporte de Movimientos Por Producto (KARDEX)"),
     QStringLiteral("Reporte de Etiquetas de Código de Barras"),
     QStringLiteral("Configuración Monedero Electrónico"),
     QStringLiteral("Facturación"),

@@ -170,7 +170,8 @@ TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
     EXPECT_TRUE(v->TSCredito->isChecked());
 }
 
-// Every heading of the lines' grid shows whole, however narrow its column was meant to be.
+// Every heading of the lines' grid shows whole (each line of a two-line one), however narrow its
+// column was meant to be.
 TEST_P(FrmComprasPrueba, TheGridHeadingsShowWhole) {
     TFrmCompras* v = abrir();
     ASSERT_NE(v, nullptr);
@@ -178,7 +179,7 @@ TEST_P(FrmComprasPrueba, TheGridHeadingsShowWhole) {
     const QFontMetrics fm(h->font());
     for (int c = 1; c < M::kColumnas; ++c) {
         const QString titulo = v->grid->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_GT(v->grid->columnWidth(c), fm.horizontalAdvance(titulo)) << titulo.toStdString();
+        EXPECT_GT(v->grid->columnWidth(c), fm.size(0, titulo).width()) << titulo.toStdString();
     }
 }
 
