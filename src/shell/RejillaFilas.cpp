@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <utility>
 
@@ -32,14 +34,24 @@ namespace {
 // Shares a grid's width among its columns each time its rows or its size change.
 class TReparto : public QObject {
 public:
-    TReparto(QTableView* rejilla, int estirada, QList<int> enteras)
-        : QObject(rejilla), g_(rejilla), estirada_(estirada), enteras_(std::move(enteras)) {
+    // `porFila`: the rows arrive one at a time (a list filled item by item), so the share is
+    // made once, when they have all come, rather than once for each of them. It lives as long as
+    // the header: a view goes with its header before the model it made, which a list empties, and
+    // so resets, as it goes.
+    TReparto(QAbstractItemView* vista, QHeaderView* encabezado, int estirada, QList<int> enteras,
+             bool porFila)
+        : QObject(encabezado), g_(vista), h_(encabezado), estirada_(estirada), enteras_(std::move(enteras)) {
+        h_->setSectionResizeMode(QHeaderView::Interactive);
+        h_->setStretchLastSection(false);
         g_->viewport()->installEventFilter(this);
         QAbstractItemModel* m = g_->model();
         connect(m, &QAbstractItemModel::modelReset, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::layoutChanged, this, &TReparto::repartir);
-        connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::columnsInserted, this, &TReparto::repartir);
+        if (porFila)
+            connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartirLuego);
+        else
+            connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
         repartir();
     }
 
@@ -50,8 +62,18 @@ public:
     }
 
 private:
+    void repartirLuego() {
+        if (pendiente_)
+            return;
+        pendiente_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pendiente_ = false;
+            repartir();
+        });
+    }
+
     void repartir() {
-        QHeaderView* h = g_->horizontalHeader();
+        QHeaderView* h = h_;
         const int n = h->count();
         int estirada = estirada_ < 0 ? n - 1 : estirada_;
         while (estirada >= 0 && h->isSectionHidden(estirada))
@@ -94,25 +116,32 @@ private:
         h->resizeSection(estirada, std::max(ancho - usado, contenido));
     }
 
-    // A title's text and the header's margins (no room kept for a sort arrow the list never shows).
+    // A title's text and the header's margins (no room kept for a sort arrow the list never shows),
+    // and never less than the header lets a column be: a short title ("Id") narrower than that
+    // would widen its column behind the share's back and push the list a few pixels past its view.
     int titulo(int c) const {
-        const QHeaderView* h = g_->horizontalHeader();
-        return h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
-               2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+        const QHeaderView* h = h_;
+        return std::max(
+            h->fontMetrics().horizontalAdvance(h->model()->headerData(c, Qt::Horizontal).toString()) +
+                2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2,
+            h->minimumSectionSize());
     }
     // The view's own measure of its columns' texts, public on the base class.
     const QAbstractItemView* vista() const { return g_; }
 
-    QTableView* g_;
+    QAbstractItemView* g_;
+    QHeaderView* h_;
     int estirada_;
     QList<int> enteras_;
+    bool pendiente_ = false;
 };
 
 } // namespace
 
 void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras) {
-    QHeaderView* h = rejilla->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Interactive);
-    h->setStretchLastSection(false);
-    new TReparto(rejilla, estirada, enteras);
+    new TReparto(rejilla, rejilla->horizontalHeader(), estirada, enteras, false);
+}
+
+void RepartirAncho(QTreeView* lista, int estirada, const QList<int>& enteras) {
+    new TReparto(lista, lista->header(), estirada, enteras, true);
 }

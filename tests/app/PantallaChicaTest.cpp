@@ -85,14 +85,6 @@ const QStringList kColumnasPendientes = {
     QStringLiteral("Catálogo de Proveedores"),
     QStringLiteral("Cuentas por Pagar"),
     QStringLiteral("Reporte de Movimientos Por Producto (KARDEX)"),
-    QStringLiteral("Reporte de Etiquetas de Código de Barras"),
-    QStringLiteral("Configuración Monedero Electrónico"),
-    QStringLiteral("Facturación"),
-    QStringLiteral("Egresos y Otros Ingresos"),
-    QStringLiteral("Control de Cheques Prefechados"),
-    QStringLiteral("Catálogo de Activos"),
-    QStringLiteral("FrmCancelacionesCredito"),
-    QStringLiteral("FrmConfPagoTarjetas"),
 };
 
 // Where a form is cut at 1024 x 768: a scroll area that must scroll sideways to show all of it (a
