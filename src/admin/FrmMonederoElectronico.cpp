@@ -43,10 +43,12 @@ TFrmMonederoElectronico::TFrmMonederoElectronico(TContexto& p) : TFrmModulo(p) {
 
     auto* familias = new QGroupBox(QStringLiteral("Porcentaje de Puntos por Familia"), this);
     auto* lf = new QVBoxLayout(familias);
+    // The family's name fills what the percentage leaves, so the list never scrolls sideways.
     DBGrid1 = Nombrado<TRejillaCatalogo>(
         "DBGrid1", familias,
-        QList<TColumnaCatalogo>{{QStringLiteral("Nombre"), QStringLiteral("Familia"), 830, 50},
-                                {QStringLiteral("PorcentajeMonedero"), QStringLiteral("Porcentaje"), 0, 20}},
+        QList<TColumnaCatalogo>{
+            {QStringLiteral("Nombre"), QStringLiteral("Familia"), 0, 50},
+            {QStringLiteral("PorcentajeMonedero"), QStringLiteral("Porcentaje"), 100, 20}},
         [&p](const QVariantMap& fila) -> qint64 {
             const qint64 id = fila.value(QStringLiteral("id")).toLongLong();
             // Only the percentage is edited here: the families' names belong to their catalogue.

@@ -9,13 +9,13 @@
 #include "shell/Contexto.h"
 #include "shell/Controles.h"
 #include "shell/ModeloFilas.h"
+#include "shell/RejillaFilas.h"
 #include "shell/Sistema.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +73,9 @@ void TFrmConfPagoTarjetas::crearControles() {
     DBGrid1->setModel(QMovimientos);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Sixteen columns: the description gives way, the references, the terminal, the card and the
+    // approval read whole, and every title shows.
+    RepartirAncho(DBGrid1, 4, {0, 1, 2, 6, 7});
     Button3 = BotonSinDefecto("Button3", QStringLiteral("Actualizar"), movimientos);
     lm->addWidget(DBGrid1);
     lm->addWidget(Button3, 0, Qt::AlignRight);

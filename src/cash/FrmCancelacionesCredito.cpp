@@ -29,6 +29,8 @@ TFrmCancelacionesCredito::TFrmCancelacionesCredito(TContexto& principal, QWidget
          C{QStringLiteral("InfoExtra"), QStringLiteral("Información Extra")}},
         this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", QSaldos);
+    // The customer's name gives way; the receipt's number reads whole.
+    RepartirAncho(DBGrid1, 3, {0});
     BtnCancelar = BotonSinDefecto("BtnCancelar", QStringLiteral("Cancelar"), this);
     BtnReimprimir = BotonSinDefecto("BtnReimprimir", QStringLiteral("Reimprimir"), this);
     auto* botones = new QHBoxLayout;

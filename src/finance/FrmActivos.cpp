@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 
@@ -31,6 +32,8 @@ TFrmActivos::TFrmActivos(TContexto& p) : TFrmModulo(p) {
         {QStringLiteral("Fecha")}, this);
     DBGrid1 = new TRejillaFinanzas(QActivos, PanelLateral, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // The asset's name gives way to its figures and date.
+    RepartirAncho(DBGrid1, 1, {0});
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmActivos::AcModificarExecute);
     DisponerLista(this, acciones, DBGrid1);
     Leer();

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Contexto.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 
@@ -44,6 +45,8 @@ TFrmChequesPre::TFrmChequesPre(TContexto& p) : TFrmModulo(p) {
     };
     DBGrid1 = new TRejillaFinanzas(QCheques, PanelLateral, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // The supplier's name gives way; the cheque's number reads whole.
+    RepartirAncho(DBGrid1, 7, {0, 1});
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TFrmChequesPre::AcModificarExecute);
 
     DisponerLista(this, acciones, DBGrid1);

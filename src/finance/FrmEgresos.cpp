@@ -8,6 +8,7 @@
 #include "shell/Contexto.h"
 #include "shell/ListasVentana.h"
 #include "shell/Modulos.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,6 +59,8 @@ TFrmEgresos::TFrmEgresos(TContexto& p, QAction* categorias) : TFrmModulo(p), AcC
     QMovimientos->Color = ColorPorTipo;
     DBGrid2 = new TRejillaFinanzas(QMovimientos, PanelLateral, this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    // The description gives way to the title, the date, the category and the amount.
+    RepartirAncho(DBGrid2, 5, {0});
     DBGrid2->AlOrdenar = [this](const QString& campo, bool descendente) {
         abrir(TMovimientosFinanzas::Orden(campo, descendente));
     };

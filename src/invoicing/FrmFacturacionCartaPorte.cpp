@@ -7,6 +7,7 @@
 #include "sales/FrmBuscaClientes.h"
 #include "shell/Controles.h"
 #include "shell/ListasVentana.h"
+#include "shell/RejillaFilas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,10 +31,13 @@ QComboBox* cartaPortePeriodos(const char* nombre) {
     return c;
 }
 
-QTreeWidget* cartaPorteLista(const char* nombre, const QStringList& columnas) {
+// A list whose column `estirada` (a name, an address) gives way to the others; the first, a
+// number or a folio, reads whole.
+QTreeWidget* cartaPorteLista(const char* nombre, const QStringList& columnas, int estirada) {
     auto* l = Nombrado<QTreeWidget>(nombre, nullptr);
     l->setHeaderLabels(columnas);
     l->setRootIsDecorated(false);
+    RepartirAncho(l, estirada, {0});
     return l;
 }
 
@@ -76,7 +80,8 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
     t->addWidget(CmbMostrarTraspasos);
     ListView3 = cartaPorteLista("ListView3",
                                 {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
-                                 QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")});
+                                 QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")},
+                                1);
     t->addWidget(ListView3, 1);
     t->addWidget(boton("BtnAgregarTraspasos", QStringLiteral("Agregar a traspasos a facturar"),
                        [this] { AgregarANotas(); }));
@@ -99,7 +104,7 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
                              [this] { AcBuscarClientePagosExecute(); }));
     d->addLayout(cliente);
     ListView1 = cartaPorteLista(
-        "ListView1", {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Dirección")});
+        "ListView1", {QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Dirección")}, 2);
     d->addWidget(ListView1, 1);
     auto* llegada = new QHBoxLayout;
     FechaLlegada = Nombrado<QDateEdit>("FechaLlegada", nullptr, platform::Clock::today());
@@ -142,9 +147,11 @@ void TFrmFacturacion::crearCartaPorte(QWidget* pagina) {
         boton("BtnCancelarPorte", QStringLiteral("Cancelar"), [this] { AcCancelarPagoExecute(); }));
     herramientas->addStretch();
     barra->addLayout(herramientas);
-    ListView2 = cartaPorteLista(
-        "ListView2", {QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
-                      QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")});
+    ListView2 =
+        cartaPorteLista("ListView2",
+                        {QStringLiteral("Factura"), QStringLiteral("Cliente"), QStringLiteral("Fecha y Hora"),
+                         QStringLiteral("Fecha Cancelación"), QStringLiteral("Usuario Cancelación")},
+                        1);
     barra->addWidget(ListView2, 1);
     der->addLayout(barra, 1);
 

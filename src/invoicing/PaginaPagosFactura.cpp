@@ -1,6 +1,7 @@
 #include "invoicing/PaginaPagosFactura.h"
 
 #include "shell/ListasVentana.h"
+#include "shell/RejillaFilas.h"
 #include "ui_PaginaPagosFactura.h"
 
 TPaginaPagosFactura::TPaginaPagosFactura(QWidget* parent)
@@ -16,6 +17,9 @@ TPaginaPagosFactura::TPaginaPagosFactura(QWidget* parent)
     BtnGenerarPagos = ui_->BtnGenerarPagos;
     LlenaPeriodos(CmbMostarPAgos);
     LlenaPeriodos(CmbMostrarPagosConFactura);
+    // The customer's name gives way; the payment's number and the invoice's folio read whole.
+    RepartirAncho(LstPagos, 1, {0});
+    RepartirAncho(LstFacturasPagos, 1, {0});
 }
 
 TPaginaPagosFactura::~TPaginaPagosFactura() = default;

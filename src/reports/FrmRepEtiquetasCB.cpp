@@ -12,6 +12,7 @@
 #include "shell/Enfoque.h"
 #include "shell/ListasVentana.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +190,8 @@ QWidget* TFrmRepEtiquetasCB::crearPaginaProductos() {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // The name gives way; the internal code and both barcodes read whole.
+    RepartirAncho(DBGrid1, 1, {0, 6, 7});
     // Enter posts the number typed and moves to the next row.
     connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint h) {

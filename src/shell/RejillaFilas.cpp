@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <utility>
 
@@ -33,16 +35,27 @@ namespace {
 // Shares a grid's width among its columns each time its rows or its size change.
 class TReparto : public QObject {
 public:
-    TReparto(QTableView* rejilla, int estirada, QList<int> enteras)
-        : QObject(rejilla), g_(rejilla), viewport_(rejilla->viewport()), estirada_(estirada),
+    // `porFila`: the rows arrive one at a time (a list filled item by item), so the share is
+    // made once, when they have all come, rather than once for each of them. It lives as long as
+    // the header: a view goes with its header before the model it made, which a list empties, and
+    // so resets, as it goes.
+    TReparto(QAbstractItemView* vista, QHeaderView* encabezado, int estirada, QList<int> enteras,
+             bool porFila)
+        : QObject(encabezado), g_(vista), h_(encabezado), viewport_(vista->viewport()), estirada_(estirada),
           enteras_(std::move(enteras)) {
+        h_->setSectionResizeMode(QHeaderView::Interactive);
+        h_->setStretchLastSection(false);
         g_->viewport()->installEventFilter(this);
         QAbstractItemModel* m = g_->model();
         connect(m, &QAbstractItemModel::modelReset, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::layoutChanged, this, &TReparto::repartir);
-        connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
         connect(m, &QAbstractItemModel::columnsInserted, this, &TReparto::repartir);
-        connect(m, &QAbstractItemModel::dataChanged, this, &TReparto::textosCambiados);
+        if (porFila)
+            connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartirLuego);
+        else
+            connect(m, &QAbstractItemModel::rowsInserted, this, &TReparto::repartir);
+        // A grid filled cell by cell (a QTableWidget) gets its texts after its rows.
+        connect(m, &QAbstractItemModel::dataChanged, this, &TReparto::repartirLuego);
         repartir();
     }
 
@@ -53,27 +66,23 @@ public:
     }
 
 private:
-    // A grid filled cell by cell (a QTableWidget) gets its texts after its rows: the share waits
-    // until the filling is over, once for all its cells.
-    void textosCambiados() {
+    // Once the filling is over, for all its rows or cells together.
+    void repartirLuego() {
         if (pendiente_)
             return;
         pendiente_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                pendiente_ = false;
-                repartir();
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this] {
+            pendiente_ = false;
+            repartir();
+        });
     }
 
     void repartir() {
-        // A QTableWidget's own model outlives the grid's viewport and header, and empties itself
-        // as the grid goes: nothing is left to share then.
+        // A QTableWidget's own model outlives the grid's viewport, and empties itself as the grid
+        // goes: nothing is left to share then.
         if (!viewport_)
             return;
-        QHeaderView* h = g_->horizontalHeader();
+        QHeaderView* h = h_;
         const int n = h->count();
         int estirada = estirada_ < 0 ? n - 1 : estirada_;
         while (estirada >= 0 && h->isSectionHidden(estirada))
@@ -127,9 +136,11 @@ private:
     }
 
     // A title's text (its widest line) and the header's margins (no room kept for a sort arrow the
-    // list never shows), and never less than the header lets a section be.
+    // list never shows), and never less than the header lets a section be: a short title ("Id")
+    // narrower than that would widen its column behind the share's back and push the list a few
+    // pixels past its view.
     int titulo(int c) const {
-        const QHeaderView* h = g_->horizontalHeader();
+        const QHeaderView* h = h_;
         const int texto =
             h->fontMetrics().size(0, h->model()->headerData(c, Qt::Horizontal).toString()).width();
         return std::max(h->minimumSectionSize(),
@@ -138,7 +149,8 @@ private:
     // The view's own measure of its columns' texts, public on the base class.
     const QAbstractItemView* vista() const { return g_; }
 
-    QTableView* g_;
+    QAbstractItemView* g_;
+    QHeaderView* h_;
     QPointer<QWidget> viewport_;
     int estirada_;
     QList<int> enteras_;
@@ -149,8 +161,9 @@ private:
 } // namespace
 
 void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras) {
-    QHeaderView* h = rejilla->horizontalHeader();
-    h->setSectionResizeMode(QHeaderView::Interactive);
-    h->setStretchLastSection(false);
-    new TReparto(rejilla, estirada, enteras);
+    new TReparto(rejilla, rejilla->horizontalHeader(), estirada, enteras, false);
+}
+
+void RepartirAncho(QTreeView* lista, int estirada, const QList<int>& enteras) {
+    new TReparto(lista, lista->header(), estirada, enteras, true);
 }

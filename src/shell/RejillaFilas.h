@@ -5,6 +5,7 @@
 
 class QAbstractItemModel;
 class QTableView;
+class QTreeView;
 class QWidget;
 
 // A read-only grid that shows and chooses whole rows, one at a time.
@@ -18,3 +19,5 @@ void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos);
 // taking what is left, so that no title is cut and no list scrolls sideways while its columns fit.
 // The columns `enteras` (codes) are never narrowed below their contents.
 void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras = {});
+// The same for a list of rows with a header (a tree without branches).
+void RepartirAncho(QTreeView* lista, int estirada, const QList<int>& enteras = {});

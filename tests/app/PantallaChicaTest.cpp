@@ -67,20 +67,6 @@ const QStringList kSinDesplazar = {QStringLiteral("Facturación")};
 const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEsperaSubiendoDatos"),
                                QStringLiteral("FrmBuscar")};
 
-// Lists whose columns still take their toolkit widths (titles cut, or a sideways scroll though
-// the titles fit); each is to share its width as the counter's, the product search's, the
-// reprints' and the layaways' lists do, and leave this list.
-const QStringList kColumnasPendientes = {
-    QStringLiteral("Reporte de Etiquetas de Código de Barras"),
-    QStringLiteral("Configuración Monedero Electrónico"),
-    QStringLiteral("Facturación"),
-    QStringLiteral("Egresos y Otros Ingresos"),
-    QStringLiteral("Control de Cheques Prefechados"),
-    QStringLiteral("Catálogo de Activos"),
-    QStringLiteral("FrmCancelacionesCredito"),
-    QStringLiteral("FrmConfPagoTarjetas"),
-};
-
 // Where a form is cut at 1024 x 768: a scroll area that must scroll sideways to show all of it (a
 // page preview aside), or a caption, a column title or a list cut (see textosCortados).
 QStringList cortes(QWidget* ventana, const QString& titulo) {
@@ -95,7 +81,7 @@ QStringList cortes(QWidget* ventana, const QString& titulo) {
             r << a->widget()->objectName() + QStringLiteral(" scrolls down by ") +
                      QString::number(a->verticalScrollBar()->maximum());
     }
-    r << prueba::textosCortados(ventana, !kColumnasPendientes.contains(titulo));
+    r << prueba::textosCortados(ventana);
     return r;
 }
 

@@ -1,14 +1,19 @@
 // Opens the windows a shop uses most on a real X server at 1024 x 768 with a window manager (run
 // under xvfb-run, the window manager's program as its argument), in the program's own font, on a
-// demo installation, and checks what the user reads there: no caption, title or column title cut
-// and no list scrolling sideways where its columns could share the width. The offscreen platform
-// lays windows out with other fonts and sizes, and passed what a shop saw cut.
+// demo installation, and checks what the user reads there: no caption, title or column title cut,
+// no list scrolling sideways where its columns could share the width, and the sales report's page
+// whole in its preview, from its left edge to its last column. The offscreen platform lays
+// windows out with other fonts and sizes, and passed what a shop saw cut.
 // Prints one line per fault. Exit 0 when all is well, 1 when not, 2 when it cannot run.
 #include "app/Subsistemas.h"
+#include "platform/core/Clock.h"
+#include "platform/report/ReportView.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/ScreenFit.h"
+#include "reports/FrmReporte.h"
 #include "sales/FrmVentas.h"
 #include "sales/PanelCobro.h"
+#include "shell/FraReportePers.h"
 #include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/Instalacion.h"
@@ -17,12 +22,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +60,40 @@ void columnaEntera(QTableView* rejilla, int columna, const QString& texto, const
     if (rejilla->columnWidth(columna) < ancho || visible < ancho) {
         std::printf("%s: \"%s\" is cut: %d of %d (%d in sight)\n", qPrintable(paso), qPrintable(texto),
                     rejilla->columnWidth(columna), ancho, visible);
+        ++fallas;
+    }
+}
+
+// The preview of `ventana`, a report window, shows its widest page whole from edge to edge (the
+// page is fitted to the view's width, with room kept for the bar its rows bring), and the page
+// holds `fila`, a text of one of its rows.
+void paginaEntera(QWidget* ventana, const QString& fila, const QString& paso) {
+    auto* reporte = qobject_cast<TFrmReporte*>(ventana);
+    if (!reporte) {
+        std::printf("%s: no report window\n", qPrintable(paso));
+        ++fallas;
+        return;
+    }
+    platform::report::ReportView* vista = reporte->FraReportePers1->Reporte;
+    QApplication::sync();
+    QCoreApplication::processEvents();
+    if (vista->pageCount() == 0 || !vista->report().pages.front().texts().contains(fila)) {
+        std::printf("%s: no page with \"%s\"\n", qPrintable(paso), qPrintable(fila));
+        ++fallas;
+        return;
+    }
+    double mm = 0;
+    for (const platform::report::PreparedPage& pagina : vista->report().pages)
+        mm = std::max(mm, pagina.width);
+    // Where the pages' strip centres the page, in the view's own coordinates.
+    const int ancho = static_cast<int>(std::ceil(mm * vista->zoom() * vista->logicalDpiX() / 25.4));
+    const int izquierda =
+        vista->widget()->mapTo(vista->viewport(), QPoint((vista->widget()->width() - ancho) / 2, 0)).x();
+    const int derecha = izquierda + ancho;
+    if (izquierda < 0 || derecha > vista->viewport()->width()) {
+        std::printf("%s: the page (%d to %d) is cut by the view (0 to %d), which scrolls sideways by %d\n",
+                    qPrintable(paso), izquierda, derecha, vista->viewport()->width(),
+                    vista->horizontalScrollBar()->maximum());
         ++fallas;
     }
 }
@@ -217,13 +258,22 @@ int main(int argc, char** argv) {
             v->caja->TxtCantidadCobro->setText(QString::fromLatin1(pagado));
             revisar(v, QStringLiteral("AcVentas cobro ") + QString::fromLatin1(pagado));
         }
-        v->caja->TxtCantidadCobro->clear();
-        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+        // The sale is charged, without a ticket, so that the sales report has a row of this month.
+        v->caja->ChkSinNota->setChecked(true);
+        v->caja->TxtCantidadCobro->setText(QStringLiteral("1000"));
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+        if (v->PagoVisible()) {
+            std::printf("AcVentas: the sale was not charged\n");
+            ++fallas;
+            QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+        }
     }
     alAbrirse([&p] { p.Accion(QStringLiteral("AcReimpresionVentas"))->trigger(); },
               QStringLiteral("AcReimpresionVentas"));
-    for (const char* accion : {"AcApartados", "AcVentasDia"})
-        abrir(accion);
+    abrir("AcApartados");
+    if (QWidget* ventas = abrir("AcVentasDia"))
+        paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
+                     QStringLiteral("AcVentasDia"));
 
     gestor.terminate();
     gestor.waitForFinished();

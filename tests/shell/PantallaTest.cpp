@@ -3,17 +3,25 @@
 #include "shell/FrmModulo.h"
 #include "shell/FrmPrincipal.h"
 #include "shell/ModeloFilas.h"
+#include "shell/RejillaFilas.h"
+#include "support/TextosCortados.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -213,6 +221,58 @@ TEST(ListaDeFilas, DatesReadAsDatesInEveryColumn) {
                                QStringLiteral("2026-12 rebaja"), QStringLiteral("Martillo")};
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(m.data(m.index(0, c)).toString(), esperado[c]) << c;
+}
+
+// A list shares its width among its columns whether a grid's model is reset at once or a tree is
+// filled item by item: empty or full, every title shows whole (a title shorter than the least a
+// column may be as well), the codes read whole and nothing scrolls sideways; and a tree, which
+// empties its items as it goes, goes cleanly.
+TEST(ListaDeFilas, AListFilledRowByRowSharesItsWidth) {
+    const QStringList titulos{QStringLiteral("Id"), QStringLiteral("Cliente"), QStringLiteral("Cantidad"),
+                              QStringLiteral("Fecha y Hora"), QStringLiteral("Información Extra")};
+    QWidget ventana;
+    auto* lay = new QHBoxLayout(&ventana);
+    auto* arbol = new QTreeWidget(&ventana);
+    arbol->setObjectName(QStringLiteral("arbol"));
+    arbol->setHeaderLabels(titulos);
+    arbol->setRootIsDecorated(false);
+    auto* modelo = new QStandardItemModel(0, static_cast<int>(titulos.size()), &ventana);
+    modelo->setHorizontalHeaderLabels(titulos);
+    auto* tabla = new QTableView(&ventana);
+    tabla->setObjectName(QStringLiteral("tabla"));
+    tabla->setModel(modelo);
+    lay->addWidget(arbol);
+    lay->addWidget(tabla);
+    RepartirAncho(arbol, 1, {0});
+    RepartirAncho(tabla, 1, {0});
+    ventana.resize(1200, 400);
+    ventana.show();
+    QCoreApplication::processEvents();
+    const auto revisar = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        QCoreApplication::processEvents();
+        const QStringList cortes = prueba::textosCortados(&ventana);
+        EXPECT_TRUE(cortes.isEmpty()) << cortes.join(u'\n').toStdString();
+        for (auto [vista, encabezado] : {std::pair<QAbstractItemView*, QHeaderView*>{arbol, arbol->header()},
+                                         {tabla, tabla->horizontalHeader()}}) {
+            EXPECT_EQ(vista->horizontalScrollBar()->maximum(), 0) << vista->objectName().toStdString();
+            EXPECT_GE(encabezado->sectionSize(0), vista->sizeHintForColumn(0))
+                << vista->objectName().toStdString();
+        }
+    };
+    revisar("vacía");
+    for (int i = 0; i < 200; ++i) {
+        const QStringList fila{QStringLiteral("CR-%1-2026").arg(100000 + i),
+                               QStringLiteral("Cliente %1").arg(i), QStringLiteral("$1,234.50"),
+                               QStringLiteral("16-dic-26 10:00"), QStringLiteral("Entregar por la tarde")};
+        new QTreeWidgetItem(arbol, fila);
+        QList<QStandardItem*> celdas;
+        for (const QString& t : fila)
+            celdas << new QStandardItem(t);
+        modelo->appendRow(celdas);
+    }
+    revisar("llena");
+    delete arbol;
 }
 
 // A file dialog started from the program's folder opens in the user's documents (or home), never
