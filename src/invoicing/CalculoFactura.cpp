@@ -12,6 +12,7 @@
 #include <optional>
 #include <queue>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -301,14 +302,20 @@ struct BasesIVA {
     std::array<int, kLugares> portadora{};  // by a quota's place: the IVA's place that carries it, or -1
     std::array<quint32, kLugares> siguen{}; // by the IVA's place: the places whose base is that one
     std::array<qint64, kLugares> cuota{};   // by a quota's place: its amount as made, in millionths
+    bool alguna = false;                    // whether any base carries a quota
     BasesIVA() { portadora.fill(-1); }
     void lleva(int lugar, double importe, int iva, double base, quint32 lugares) {
+        alguna = true;
         portadora[lugar] = iva;
         cuota[lugar] = std::llround(importe * 1e6);
         exacta[iva] = base;
         siguen[iva] = lugares;
     }
 };
+
+// By the concept's place in the invoice, only the concepts whose IVA base carries a quota: most
+// carry none, and an invoice may hold tens of thousands of concepts.
+using BasesPorConcepto = std::unordered_map<size_t, BasesIVA>;
 
 quint32 marca(int l) {
     return quint32{1} << l;
@@ -369,12 +376,12 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     if (ieps) {
         if (l.TipoIEPS != 0) {
             U = r6(unidades * r6(l.IEPS));
-            cf.Lugares[T4] =
-                impuesto(TextoNumero(unidades), "003", "Cuota", TextoTasa(l.IEPS), TextoNumero(U));
+            cf.Lugares.pon(
+                T4, impuesto(TextoNumero(unidades), "003", "Cuota", TextoTasa(l.IEPS), TextoNumero(U)));
         } else {
             const double tasa = r6(l.IEPS / 100.0);
             U = ajuste ? ajuste->first : r2(neto * tasa);
-            cf.Lugares[T4] = impuesto(TextoImporte(neto), "003", "Tasa", TextoTasa(tasa), TextoNumero(U));
+            cf.Lugares.pon(T4, impuesto(TextoImporte(neto), "003", "Tasa", TextoTasa(tasa), TextoNumero(U)));
         }
         r.TotalIEPS += U;
     }
@@ -388,23 +395,23 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         if (l.TotalIVA > 0) {
             const double tasa = r6(l.Iva / 100.0);
             const double importe = ajuste ? ajuste->second : r2(baseIVA * tasa);
-            cf.Lugares[T1] =
-                impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+            cf.Lugares.pon(
+                T1, impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe)));
             r.SumaIVA += importe;
             trasladaIVA = tasa > 0;
         } else if (l.TasaCero) {
-            cf.Lugares[T1] =
-                impuesto(textoBaseIVA, "002", "Tasa", QStringLiteral("0.000000"), QStringLiteral("0.00"));
+            cf.Lugares.pon(T1, impuesto(textoBaseIVA, "002", "Tasa", QStringLiteral("0.000000"),
+                                        QStringLiteral("0.00")));
         } else if (ivaEnNada(l)) {
             // Subject to IVA at its rate, which on so small a base comes to nothing (or to the
             // least the authority admits on it).
             const double tasa = r6(tasaEnNada(l, p.tasaNota) / 100.0);
             const qint64 importe = std::max<qint64>(0, admitidos(r2(ish + neto + U), tasa).first);
-            cf.Lugares[T1] =
-                impuesto(textoBaseIVA, "002", "Tasa", TextoTasa(tasa), TextoImporte(importe / 100.0));
+            cf.Lugares.pon(
+                T1, impuesto(textoBaseIVA, "002", "Tasa", TextoTasa(tasa), TextoImporte(importe / 100.0)));
             r.SumaIVA += importe / 100.0;
         } else {
-            cf.Lugares[T1] = exento(textoBaseIVA);
+            cf.Lugares.pon(T1, exento(textoBaseIVA));
         }
         // The IVA withheld rests on the same base, and the ISR too when it takes the IEPS.
         if (ieps && l.TipoIEPS != 0)
@@ -414,32 +421,36 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
     if (op.Retencion && trasladaIVA) {
         const double tasa = r6(op.TasaRetencionIVA / 100.0);
         const double importe = r2(baseIVA * tasa);
-        cf.Lugares[R1] =
-            impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+        cf.Lugares.pon(
+            R1, impuesto(TextoImporte(baseIVA), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe)));
         r.IVARetenido += importe;
     }
     // A concept that charged only a quota has no income for ISR to be withheld on.
     if (const double base = op.ISRConIEPS ? baseIVA : r2(ish + neto); op.RetencionISR && base > 0) {
         const double tasa = r6(op.TasaRetencionISR / 100.0);
         const double importe = r2(base * tasa);
-        cf.Lugares[R2] = impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+        cf.Lugares.pon(R2,
+                       impuesto(TextoImporte(base), "001", "Tasa", TextoTasa(tasa), TextoImporte(importe)));
         r.ISRRetenido += importe;
     }
     return cf;
 }
 
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
-                         TCalculoFactura& c, std::vector<BasesIVA>& bases) {
-    // A concept with its places is a few kilobytes: each is built once where it stays.
+                         TCalculoFactura& c, BasesPorConcepto& bases) {
+    // Each concept is built once where it stays.
     c.Conceptos.reserve(static_cast<size_t>(c.N));
-    bases.reserve(static_cast<size_t>(c.N));
     for (const TNotaFactura& n : notas)
-        for (const Pieza& p : piezasDeNota(n, op))
-            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen, bases.emplace_back()));
+        for (const Pieza& p : piezasDeNota(n, op)) {
+            BasesIVA b;
+            c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen, b));
+            if (b.alguna)
+                bases.emplace(c.Conceptos.size() - 1, b);
+        }
 }
 
 void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op, TCalculoFactura& c,
-                      std::vector<BasesIVA>& bases) {
+                      BasesPorConcepto& bases) {
     TResumenImpuestos& r = c.Resumen;
     const bool desglosaIEPS = !op.NoIEPS && !op.NoDesglosar;
     for (const TNotaFactura& n : notas) {
@@ -530,19 +541,19 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             if (b <= 0)
                 continue;
             const double importe = r2(b * kTasasIEPS[i]);
-            cf.Lugares[T4 + i] =
-                impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]), TextoImporte(importe));
+            cf.Lugares.pon(T4 + i, impuesto(TextoNumero(b), "003", "Tasa", TextoTasa(kTasasIEPS[i]),
+                                            TextoImporte(importe)));
             r.TotalIEPS += importe;
         }
-        BasesIVA& bi = bases.emplace_back();
+        BasesIVA bi;
         const auto exacta = [&](int iva) {
             return iva == T1 ? b16 : iva == T2 ? b8 : iva == T3 ? bCero : bExento;
         };
         for (size_t i = 0; i < cuotas.size(); ++i) {
             const double importe = r6(cuotas[i].importe);
             const int q = TC + static_cast<int>(i);
-            cf.Lugares[q] = impuesto(TextoNumero(r3(cuotas[i].unidades)), "003", "Cuota", cuotas[i].tasa,
-                                     TextoNumero(importe));
+            cf.Lugares.pon(q, impuesto(TextoNumero(r3(cuotas[i].unidades)), "003", "Cuota", cuotas[i].tasa,
+                                       TextoNumero(importe)));
             r.TotalIEPS += importe;
             if (const int iva = cuotas[i].portadora; iva >= 0)
                 bi.lleva(q, importe, iva, exacta(iva), marca(iva));
@@ -552,15 +563,17 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             if (b <= 0)
                 continue;
             const double importe = r2(b * tasa);
-            cf.Lugares[lugar] =
-                impuesto(TextoNumero(b), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe));
+            cf.Lugares.pon(lugar,
+                           impuesto(TextoNumero(b), "002", "Tasa", TextoTasa(tasa), TextoImporte(importe)));
             r.SumaIVA += importe;
         }
         if (r2(bCero) > 0)
-            cf.Lugares[T3] = impuesto(TextoNumero(r2(bCero)), "002", "Tasa", QStringLiteral("0.000000"),
-                                      QStringLiteral("0.00"));
+            cf.Lugares.pon(T3, impuesto(TextoNumero(r2(bCero)), "002", "Tasa", QStringLiteral("0.000000"),
+                                        QStringLiteral("0.00")));
         if (r2(bExento) > 0)
-            cf.Lugares[TE] = exento(TextoNumero(r2(bExento)));
+            cf.Lugares.pon(TE, exento(TextoNumero(r2(bExento))));
+        if (bi.alguna)
+            bases.emplace(c.Conceptos.size(), bi);
         c.Conceptos.push_back(std::move(cf));
     }
 }
@@ -720,7 +733,7 @@ QString textoBase(const QString& antes, double exacta) {
 // moves least first. The IVA base that carries a quota follows it, its amount still within its
 // limits; a row whose move would take an amount off them keeps the cent where it is. What no
 // row could take is returned.
-qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qint64 falta) {
+qint64 liquidaCuotas(TCalculoFactura& c, const BasesPorConcepto& bases, qint64 falta) {
     struct Entrada {
         size_t k; // the concept
         int lugar;
@@ -798,7 +811,9 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
     // The IVA bases of concept `k` after its quotas moved; false when an amount resting on one
     // leaves the limits of its new base.
     const auto siguenBases = [&](size_t k) {
-        const BasesIVA& b = bases[k];
+        static const BasesIVA ninguna;
+        const auto conBases = bases.find(k);
+        const BasesIVA& b = conBases != bases.end() ? conBases->second : ninguna;
         std::array<qint64, kLugares> movido{};
         for (const Fila& f : filas)
             for (const Entrada& x : f.entradas)
@@ -821,7 +836,7 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
             const QString antes = cf.Lugares[iva]->Base;
             const QString nueva = textoBase(antes, exacta);
             for (int l = T1; l < kLugares; ++l) {
-                std::optional<TImpuestoConcepto>& e = cf.Lugares[l];
+                TImpuestoConcepto* e = cf.Lugares.en(l);
                 if (!(b.siguen[iva] & marca(l)) || !e || e->Base != antes)
                     continue;
                 e->Base = nueva;
@@ -850,7 +865,7 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
         if (!mejor)
             break;
         std::vector<Entrada> antes = mejor->entradas;
-        std::vector<std::pair<size_t, std::array<std::optional<TImpuestoConcepto>, kLugares>>> conceptos;
+        std::vector<std::pair<size_t, TLugaresImpuesto>> conceptos;
         for (size_t j = 0; j < plan.size(); ++j) {
             Entrada& x = mejor->entradas[j];
             if (plan[j] == 0)
@@ -859,7 +874,7 @@ qint64 liquidaCuotas(TCalculoFactura& c, const std::vector<BasesIVA>& bases, qin
                              [&](const auto& g) { return g.first == x.k; }))
                 conceptos.emplace_back(x.k, c.Conceptos[x.k].Lugares);
             x.importe += paso * plan[j];
-            c.Conceptos[x.k].Lugares[x.lugar]->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
+            c.Conceptos[x.k].Lugares.en(x.lugar)->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
         }
         if (!std::all_of(conceptos.begin(), conceptos.end(),
                          [&](const auto& g) { return siguenBases(g.first); })) {
@@ -884,7 +899,7 @@ qint64 liquidaTasas(TCalculoFactura& c, qint64 falta);
 // where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
 // IEPS as charged), and last to the IEPS quotas. The IVA bases that followed the quotas may give
 // the IVA room it had not: the passes take turns while they move a cent.
-void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c, const std::vector<BasesIVA>& bases) {
+void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c, const BasesPorConcepto& bases) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
         // A note that says it charged nothing for lines that charged, a price or only a quota, is
@@ -916,11 +931,11 @@ qint64 liquidaTasas(TCalculoFactura& c, qint64 falta) {
     std::vector<Movible> movibles;
     for (TConceptoFactura& k : c.Conceptos)
         for (int i = T1; i < R1; ++i)
-            if (std::optional<TImpuestoConcepto>& e = k.Lugares[i];
+            if (TImpuestoConcepto* e = k.Lugares.en(i);
                 e && e->TipoFactor == QLatin1String("Tasa") && e->TasaOCuota.toDouble() > 0) {
                 const double base = e->Base.toDouble(), tasa = e->TasaOCuota.toDouble();
                 const auto [menor, mayor] = admitidos(base, tasa);
-                movibles.push_back({&*e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
+                movibles.push_back({e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
                                     e->Impuesto == QLatin1String("002")});
             }
     // Every cent goes the same way. The next one goes to the IVA before the IEPS, then to the
@@ -997,7 +1012,7 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
     // A summary invoice carries no discount (each note's amount is net of its own) and no
     // withholdings.
     c.Detallada = !op.Global || op.Desglosar;
-    std::vector<BasesIVA> bases;
+    BasesPorConcepto bases;
     if (c.Detallada)
         conceptosDetallados(notas, op, c, bases);
     else

@@ -6,6 +6,7 @@
 #include "invoicing/OpenSSL.h"
 #include "invoicing/ValidacionCfdi.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <type_traits>
 
 using platform::db::text;
@@ -67,13 +69,11 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
             distintas << id;
         }
     QHash<int, QVariantList> saldos;
-    QHash<int, std::vector<TLineaFactura>> lineas;
-    for (qsizetype desde = 0; desde < distintas.size(); desde += kNotasPorLectura) {
-        platform::db::Params p;
-        const QString lista = platform::db::inList(distintas.mid(desde, kNotasPorLectura), p);
-        // Each note with its lines in one statement, its own columns repeated on each line; a note
-        // without lines comes once with empty line columns. Ordered by the line's Id so the
-        // concepts follow the lines as the sale wrote them.
+    // Each note's lines with their Ids, put in the order the sale wrote them once all are read.
+    QHash<int, std::vector<std::pair<qint64, TLineaFactura>>> lineas;
+    // Each note with its lines in one statement, its own columns repeated on each line; a note
+    // without lines comes once with empty line columns.
+    const auto lee = [&](const QString& condicion, const platform::db::Params& p) {
         for (const QVariantList& q : platform::db::rowValues(
                  ctx.cnn,
                  "SELECT S.Id, S.Total, S.SubTotal, S.Iva, S.TotalIVA, S.TotalIEPS, S.MetodoPago, S.Cuenta, "
@@ -81,16 +81,42 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
                  "A.Iva, A.TotalIVA, A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, "
                  "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS, "
                  "B.Grabable, A.Descuento FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id "
-                 "LEFT JOIN "
-                 "Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id IN " +
-                     lista + " ORDER BY A.Id",
+                 "LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id " +
+                     condicion,
                  p)) {
             const int id = q.at(0).toInt();
             if (!saldos.contains(id))
                 saldos.insert(id, q.mid(0, kColumnasNota));
             if (!q.at(kColumnasNota).isNull())
-                lineas[id].push_back(lineaFactura(q));
+                lineas[id].emplace_back(q.at(kColumnasNota).toLongLong(), lineaFactura(q));
         }
+    };
+    // The server takes the notes as one bound array: in blocks, a block's statement may read the
+    // whole table of lines when the planner finds that cheaper, and a global invoice of many
+    // notes would read it once per block.
+    if (ctx.cnn.dialect().bindsArrays()) {
+        std::vector<qint64> todas;
+        todas.reserve(static_cast<size_t>(distintas.size()));
+        for (const QVariant& id : distintas)
+            todas.push_back(id.toLongLong());
+        lee(QStringLiteral("= ANY(CAST(:ids AS BIGINT[]))"),
+            {{QStringLiteral("ids"), platform::db::Dialect::idArray(todas)}});
+    } else {
+        for (qsizetype desde = 0; desde < distintas.size(); desde += kNotasPorLectura) {
+            platform::db::Params p;
+            lee(QStringLiteral("IN ") + platform::db::inList(distintas.mid(desde, kNotasPorLectura), p), p);
+        }
+    }
+    // The concepts follow the lines as the sale wrote them, by the line's Id: sorted here, note by
+    // note, rather than by the statement over every line read.
+    QHash<int, std::vector<TLineaFactura>> lineasPorNota;
+    for (auto it = lineas.begin(); it != lineas.end(); ++it) {
+        std::vector<std::pair<qint64, TLineaFactura>>& v = it.value();
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<TLineaFactura>& destino = lineasPorNota[it.key()];
+        destino.reserve(v.size());
+        for (auto& [lineaId, l] : v)
+            destino.push_back(std::move(l));
     }
 
     std::vector<TNotaFactura> notas;
@@ -119,7 +145,7 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
         n.Cuenta = text(h->at(7));
         n.InfoDescuento = text(h->at(8));
         n.Credito = h->at(9).toBool();
-        n.Lineas = lineas.value(id);
+        n.Lineas = lineasPorNota.value(id);
         for (const TLineaFactura& l : n.Lineas)
             if (!l.UnidadSAT.trimmed().isEmpty())
                 claves.insert(l.UnidadSAT.trimmed());

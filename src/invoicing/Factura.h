@@ -78,10 +78,42 @@ enum TLugarImpuesto {
 };
 constexpr int kCuotas = R1 - TC;
 
+// A concept's tax entries by place. A concept fills one to three of its places: only those are
+// kept, so an invoice of tens of thousands of concepts stays a few megabytes instead of hundreds.
+class TLugaresImpuesto {
+public:
+    TLugaresImpuesto() { indice_.fill(-1); }
+    // The entry at `lugar`, or an empty one.
+    const std::optional<TImpuestoConcepto>& operator[](int lugar) const {
+        static const std::optional<TImpuestoConcepto> vacio;
+        const int i = indice_[static_cast<size_t>(lugar)];
+        return i < 0 ? vacio : entradas_[static_cast<size_t>(i)];
+    }
+    // The entry at `lugar` to change, or null when the place is empty.
+    TImpuestoConcepto* en(int lugar) {
+        const int i = indice_[static_cast<size_t>(lugar)];
+        return i < 0 ? nullptr : &*entradas_[static_cast<size_t>(i)];
+    }
+    // Fills `lugar`, replacing what it held.
+    void pon(int lugar, TImpuestoConcepto entrada) {
+        qint8& i = indice_[static_cast<size_t>(lugar)];
+        if (i >= 0) {
+            entradas_[static_cast<size_t>(i)] = std::move(entrada);
+            return;
+        }
+        i = static_cast<qint8>(entradas_.size());
+        entradas_.emplace_back(std::move(entrada));
+    }
+
+private:
+    std::vector<std::optional<TImpuestoConcepto>> entradas_; // in the order they were filled
+    std::array<qint8, kLugares> indice_;                     // by place: its entry, or -1
+};
+
 struct TConceptoFactura {
     QString Cantidad, ClaveUnidad, Unidad, ClaveProdServ, NoIdentificacion, Descripcion, ValorUnitario,
         Importe, Descuento;
-    std::array<std::optional<TImpuestoConcepto>, kLugares> Lugares;
+    TLugaresImpuesto Lugares;
     // Taxed at a price that carries its taxes ("No Desglosar IVA"): object of tax, not broken out.
     bool SinDesglose = false;
     // The catalogue's key: 02 with tax entries, 03 taxed but not broken out, else 01.
