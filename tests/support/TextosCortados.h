@@ -16,9 +16,8 @@ namespace prueba {
 // What of `ventana` a user cannot read whole, one line each: a label or a button drawn narrower
 // than its caption, a column title narrower than its text, and a list that scrolls sideways
 // although its columns' titles would fit side by side in it. The screen's own font and window
-// manager decide, so the check means most where they are the shop's. `columnas` false leaves the
-// lists out.
-inline QStringList textosCortados(QWidget* ventana, bool columnas = true) {
+// manager decide, so the check means most where they are the shop's.
+inline QStringList textosCortados(QWidget* ventana) {
     QStringList r;
     for (QWidget* c : ventana->findChildren<QWidget*>()) {
         if (!c->isVisibleTo(ventana) || c->width() <= 0)
@@ -42,8 +41,6 @@ inline QStringList textosCortados(QWidget* ventana, bool columnas = true) {
                      QString::number(ancho);
     }
     for (QAbstractScrollArea* v : ventana->findChildren<QAbstractScrollArea*>()) {
-        if (!columnas)
-            break;
         QHeaderView* h = nullptr;
         if (auto* t = qobject_cast<QTableView*>(v))
             h = t->horizontalHeader();
