@@ -167,6 +167,17 @@ QString Dialect::foldAccents(const QString& expr) const {
     return out;
 }
 
+QString Dialect::foldForSearch(const QString& expr) const {
+    const QString acentos = QString::fromUtf16(kAcentos);
+    const QString llanas = QString::fromUtf16(kLlanas);
+    if (engine_ == Engine::PostgreSQL)
+        return "lower(translate(" + expr + ", '" + acentos + "', '" + llanas + "'))";
+    QString out = expr;
+    for (qsizetype k = 0; k < acentos.size(); ++k)
+        out = "replace(" + out + ", '" + acentos.at(k) + "', '" + llanas.at(k) + "')";
+    return "lower(" + out + ')';
+}
+
 QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {
     return foldAccents(expr) + ' ' + ilike() + ' ' + foldAccents(':' + param) + " ESCAPE '\\'";
 }
