@@ -182,8 +182,8 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
     // Planned for its value each time: the server walks the table for a pattern most products hold
     // and stops at the limit, and reads the index for a rare one.
     QSqlQuery q = exec(ctx_.cnn,
-                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + condicion + " LIMIT " +
-                           QString::number(kCandidatosOrdenados) + ") X",
+                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + condicion +
+                           " LIMIT " + QString::number(kCandidatosOrdenados) + ") X",
                        {{QStringLiteral("patron"), patron}});
     const int candidatos = q.next() ? q.value(0).toInt() : 0;
     q.finish();
@@ -235,7 +235,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                                                 {{QStringLiteral("texto"), texto}})
                                              .toString();
     auto tiene = [&d](const QString& columna, const QString& parametro) -> QString {
-        return columna + " LIKE :" + parametro + (d.trigramInLike() ? QString() : QStringLiteral(" ESCAPE '\\'"));
+        return columna + " LIKE :" + parametro +
+               (d.trigramInLike() ? QString() : QStringLiteral(" ESCAPE '\\'"));
     };
     Params p{{QStringLiteral("nombre"), likePattern(plano, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, texto, p, true);
@@ -259,14 +260,16 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                 fin.remove(0, 1);
             const QString patronCola = likePattern(fin, true);
             if (fin.size() >= Dialect::kTrigramMinimo &&
-                pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")), patronCola)) {
+                pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
+                                patronCola)) {
                 p.insert(QStringLiteral("cola"), patronCola);
                 cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("cola"))
                      << tiene(QStringLiteral("COALESCE(A.NombreBusqueda, '')"), QStringLiteral("nombre"));
             }
         }
         if (cond.isEmpty() &&
-            pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")), likePattern(plano, true)))
+            pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
+                            likePattern(plano, true)))
             cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
         if (cond.isEmpty())
             sinIndice = true;
@@ -320,7 +323,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         cond.prepend(filtro);
     const QString descripcion = Dialect::foldedText(c.Descripcion);
     if (!descripcion.trimmed().isEmpty()) {
-        cond << (Dialect::accentsMatter(descripcion) ? d.foldAccents(columna("Descripcion")) : columna("Descripcion")) +
+        cond << (Dialect::accentsMatter(descripcion) ? d.foldAccents(columna("Descripcion"))
+                                                     : columna("Descripcion")) +
                     ' ' + (sinMayusculas(descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
                     " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(descripcion, true));
@@ -337,8 +341,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                                     "AND E.Almacen = :almacen)");
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
-    consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, orden, existencia,
-              nombre);
+    consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, orden,
+              existencia, nombre);
 }
 
 bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos) {

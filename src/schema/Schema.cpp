@@ -135,8 +135,8 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {c}) + " ON " +
                        t.name + " USING gin (" + c + " gin_trgm_ops)";
         for (const Table::FoldedSearch& f : t.foldSearch)
-            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {f.folded}) + " ON " +
-                       t.name + " USING gin (" + f.folded + " gin_trgm_ops)";
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {f.folded}) +
+                       " ON " + t.name + " USING gin (" + f.folded + " gin_trgm_ops)";
         return out;
     }
     QString key;
@@ -209,8 +209,9 @@ QStringList foldedStatements(const Table& t, const platform::db::Dialect& dialec
         const QString nombre = t.name + '_' + f.folded;
         if (dialect.statementTriggers()) {
             const QString funcion = nombre.toLower();
-            out << "CREATE OR REPLACE FUNCTION " + funcion + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW." +
-                       f.folded + " := " + dialect.foldForSearch("NEW." + f.column) + "; RETURN NEW; END $$";
+            out << "CREATE OR REPLACE FUNCTION " + funcion +
+                       "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW." + f.folded +
+                       " := " + dialect.foldForSearch("NEW." + f.column) + "; RETURN NEW; END $$";
             out << "DROP TRIGGER IF EXISTS " + nombre + " ON " + t.name;
             out << "CREATE TRIGGER " + nombre + " BEFORE INSERT OR UPDATE OF " + f.column + ", " + f.folded +
                        " ON " + t.name + " FOR EACH ROW EXECUTE FUNCTION " + funcion + "()";
@@ -219,8 +220,8 @@ QStringList foldedStatements(const Table& t, const platform::db::Dialect& dialec
             const QString poner = " WHEN new." + f.folded + " IS NOT " + plegado + " BEGIN UPDATE " + t.name +
                                   " SET " + f.folded + " = " + plegado + " WHERE rowid = new.rowid; END";
             out << "CREATE TRIGGER IF NOT EXISTS " + nombre + "_ai AFTER INSERT ON " + t.name + poner;
-            out << "CREATE TRIGGER IF NOT EXISTS " + nombre + "_au AFTER UPDATE OF " + f.column + ", " + f.folded +
-                       " ON " + t.name + poner;
+            out << "CREATE TRIGGER IF NOT EXISTS " + nombre + "_au AFTER UPDATE OF " + f.column + ", " +
+                       f.folded + " ON " + t.name + poner;
         }
         out << "UPDATE " + t.name + " SET " + f.folded + " = " + dialect.foldForSearch(f.column) + " WHERE " +
                    f.folded + " IS NULL AND " + f.column + " IS NOT NULL";
@@ -452,11 +453,13 @@ QList<Table> parseTables(const QString& source) {
                         QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
         for (const Table::FoldedSearch& f : t.foldSearch) {
             if (!t.search.contains(f.column))
-                throw std::runtime_error(
-                    QStringLiteral("schema: %1.%2 is not a search column").arg(t.name, f.column).toStdString());
+                throw std::runtime_error(QStringLiteral("schema: %1.%2 is not a search column")
+                                             .arg(t.name, f.column)
+                                             .toStdString());
             if (!t.column(f.folded))
-                throw std::runtime_error(
-                    QStringLiteral("schema: folded column %1.%2 unknown").arg(t.name, f.folded).toStdString());
+                throw std::runtime_error(QStringLiteral("schema: folded column %1.%2 unknown")
+                                             .arg(t.name, f.folded)
+                                             .toStdString());
         }
     }
     if (inView)

@@ -39,9 +39,9 @@ struct Table {
         QString folded;
     };
     QList<FoldedSearch> foldSearch;
-    QStringList shortTexts;  // columns whose one- and two-character pieces are kept (see shortTextTable)
-    int fillFactor = 0;      // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
-    int vacuumInserts = 0;   // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
+    QStringList shortTexts; // columns whose one- and two-character pieces are kept (see shortTextTable)
+    int fillFactor = 0;     // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
+    int vacuumInserts = 0;  // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
 };
 
