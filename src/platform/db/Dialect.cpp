@@ -178,6 +178,13 @@ QString Dialect::foldForSearch(const QString& expr) const {
     return "lower(" + out + ')';
 }
 
+QString Dialect::likeFolded(const QString& foldedColumn, const QString& param) const {
+    // SQLite's LIKE ignores case by itself.
+    const QString patron =
+        engine_ == Engine::PostgreSQL ? foldForSearch(':' + param) : foldAccents(':' + param);
+    return foldedColumn + " LIKE " + patron + " ESCAPE '\\'";
+}
+
 QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {
     return foldAccents(expr) + ' ' + ilike() + ' ' + foldAccents(':' + param) + " ESCAPE '\\'";
 }
