@@ -178,16 +178,16 @@ std::optional<QSet<QString>> TBusquedaProductos::paresConAcento(const QString& t
     return pares;
 }
 
-bool TBusquedaProductos::pocosCandidatos(const QString& comparacion, const QString& patron) {
+bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString& patron) {
     // Planned for its value each time: the server walks the table for a pattern most products hold
     // and stops at the limit, and reads the index for a rare one.
     QSqlQuery q = exec(ctx_.cnn,
-                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + comparacion +
-                           " :patron ESCAPE '\\' LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + condicion +
+                           " LIMIT " + QString::number(kCandidatosOrdenados) + ") X",
                        {{QStringLiteral("patron"), patron}});
     const int candidatos = q.next() ? q.value(0).toInt() : 0;
     q.finish();
-    return candidatos < kCandidatosMaximo;
+    return candidatos < kCandidatosOrdenados;
 }
 
 QString TBusquedaProductos::cola(const QString& texto) {
@@ -220,23 +220,62 @@ QStringList TBusquedaProductos::columnasPosibles(const QString& texto, const QSt
 
 void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     const Dialect& d = ctx_.cnn.dialect();
-    // Names are typed without their accents as often as with them: the text and the names are
-    // compared with their accents folded. A folded text without a letter an accent folds to finds
-    // the same names in the plain column, which the usual indexes serve and no folding slows.
+    // Names are typed without their accents as often as with them: each product keeps its name
+    // lowered and without its accents (NombreBusqueda, set when the name is stored), and the text,
+    // folded alike, is compared with it as it stands. PostgreSQL lowers the text as it lowered the
+    // name; SQLite's LIKE ignores case by itself.
     const QString texto = Dialect::foldedText(c.Nombre);
-    const bool plegar = Dialect::accentsMatter(texto);
-    auto plegada = [&d](const QString& columna, bool siPlegar) -> QString {
-        return siPlegar ? d.foldAccents(columna) : columna;
+    // The text lowered as the server lowered the names (a text in ASCII alike on every engine),
+    // once: a LIKE whose pattern is an expression works it out again on every name it reads.
+    // PostgreSQL's LIKE escapes with a backslash by itself, SQLite's only when told.
+    QString plano = texto;
+    if (d.trigramInLike() && !sinMayusculas(texto))
+        plano = busquedaEsAscii(texto) ? texto.toLower()
+                                       : scalar(ctx_.cnn, QStringLiteral("SELECT lower(:texto)"),
+                                                {{QStringLiteral("texto"), texto}})
+                                             .toString();
+    auto tiene = [&d](const QString& columna, const QString& parametro) -> QString {
+        return columna + " LIKE :" + parametro +
+               (d.trigramInLike() ? QString() : QStringLiteral(" ESCAPE '\\'"));
     };
-    // A text with no letter that has another case (digits, signs) matches alike either way, and
-    // PostgreSQL's ILIKE lowers every name it looks at.
-    const QString op = sinMayusculas(texto) ? QStringLiteral("LIKE") : d.ilike();
-    Params p{{QStringLiteral("nombre"), likePattern(texto, true)}};
+    Params p{{QStringLiteral("nombre"), likePattern(plano, true)}};
     const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, texto, p, true);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
-    // products that SQLite's index would hand back most of the table) a page looks at a bounded
-    // window of the name order. PostgreSQL's ILIKE takes its index by itself for longer texts.
-    const bool sinIndice = texto.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    // products that the index would hand back much of the table) a page looks at a bounded window
+    // of the name order, on the name index alone (which holds the folded names too).
+    bool sinIndice = texto.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    QStringList cond;
+    // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
+    // words with much of the catalogue: when few names hold its last characters, the ones typed
+    // to narrow the list, the index is asked for those alone and the whole text is compared over
+    // an expression no index holds. Otherwise the index is asked for the whole text when few
+    // names hold it; a text many names hold finds its page sooner along the name order.
+    Orden orden = Orden::Nombre;
+    if (!sinIndice && d.trigramInLike()) {
+        if (texto.size() > kCola + 2) {
+            // Without the blanks it starts with: a word's first letters are a trigram of their own,
+            // one that a digit or a letter begins many words with.
+            QString fin = cola(plano);
+            while (!fin.isEmpty() && fin.front().isSpace())
+                fin.remove(0, 1);
+            const QString patronCola = likePattern(fin, true);
+            if (fin.size() >= Dialect::kTrigramMinimo &&
+                pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
+                                patronCola)) {
+                p.insert(QStringLiteral("cola"), patronCola);
+                cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("cola"))
+                     << tiene(QStringLiteral("COALESCE(A.NombreBusqueda, '')"), QStringLiteral("nombre"));
+            }
+        }
+        if (cond.isEmpty() &&
+            pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
+                            likePattern(plano, true)))
+            cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
+        if (cond.isEmpty())
+            sinIndice = true;
+        else
+            orden = Orden::NombreLeido;
+    }
     // In a window the texts go over expressions no text index holds: a server planning the
     // statement once for any value would otherwise read a short text's trigram lists, which hold
     // nearly every product, instead of the window's range.
@@ -244,11 +283,9 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         const QString a = QStringLiteral("A.") + QLatin1String(c);
         return sinIndice ? QString("COALESCE(" + a + ", '')") : a;
     };
-    QStringList cond;
     QString nombre;
     if (sinIndice) {
-        nombre =
-            plegada(QStringLiteral("COALESCE(K.Nombre, '')"), plegar) + ' ' + op + " :nombre ESCAPE '\\'";
+        nombre = tiene(QStringLiteral("COALESCE(K.NombreBusqueda, '')"), QStringLiteral("nombre"));
         // A short text no name holds ends the search before any walk of the names: the table of
         // short pieces is asked once by the statement that finds the first window, in its round trip.
         // It keeps the pieces as each engine lowers them, accents and all: every accented form of
@@ -279,34 +316,16 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                 nombre.prepend(hay + " AND ");
             }
         }
-    } else if (d.trigramInLike() && texto.size() > kCola + 2) {
-        // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
-        // words with much of the catalogue: when few names hold its last characters, the ones typed
-        // to narrow the list, the index is asked for those alone and the whole text is compared over
-        // an expression no index holds.
-        // Without the blanks it starts with: a word's first letters are a trigram of their own, one
-        // that a digit or a letter begins many words with.
-        QString fin = cola(texto);
-        while (!fin.isEmpty() && fin.front().isSpace())
-            fin.remove(0, 1);
-        const QString patronCola = likePattern(fin, true);
-        const bool plegarCola = Dialect::accentsMatter(fin);
-        if (fin.size() >= Dialect::kTrigramMinimo &&
-            pocosCandidatos(plegada(QStringLiteral("Nombre"), plegarCola) + ' ' + op, patronCola)) {
-            p.insert(QStringLiteral("cola"), patronCola);
-            cond << plegada(QStringLiteral("A.Nombre"), plegarCola) + ' ' + op + " :cola ESCAPE '\\'"
-                 << plegada(QStringLiteral("COALESCE(A.Nombre, '')"), plegar) + ' ' + op +
-                        " :nombre ESCAPE '\\'";
-        }
     }
     if (!sinIndice && cond.isEmpty())
-        cond << plegada(QStringLiteral("A.Nombre"), plegar) + ' ' + op + " :nombre ESCAPE '\\'";
+        cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
     if (!filtro.isEmpty())
         cond.prepend(filtro);
     const QString descripcion = Dialect::foldedText(c.Descripcion);
     if (!descripcion.trimmed().isEmpty()) {
-        cond << plegada(columna("Descripcion"), Dialect::accentsMatter(descripcion)) + ' ' +
-                    (sinMayusculas(descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
+        cond << (Dialect::accentsMatter(descripcion) ? d.foldAccents(columna("Descripcion"))
+                                                     : columna("Descripcion")) +
+                    ' ' + (sinMayusculas(descripcion) ? QStringLiteral("LIKE") : d.ilike()) +
                     " :descripcion ESCAPE '\\'";
         p.insert(QStringLiteral("descripcion"), likePattern(descripcion, true));
     }
@@ -322,7 +341,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                                     "AND E.Almacen = :almacen)");
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
-    consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, Orden::Nombre,
+    consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, orden,
               existencia, nombre);
 }
 
@@ -510,7 +529,7 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
     };
     Params cursor;
     QString desde, pasado;
-    if (hayCursor_ && orden_ == Orden::Nombre) {
+    if (hayCursor_ && orden_ != Orden::Id) {
         desde = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre"));
         pasado = nombreDe(cursorFila_, cursorNombre_, cursor, QStringLiteral("cursornombre2"));
     }
@@ -590,6 +609,13 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
             claves += " AND K.Nombre <= " + hasta + " AND (K.Nombre < " + antes + " OR K.Id <= :finid)";
         sql = "SELECT " + columnas + " FROM (" + claves + ") K JOIN Tbl_App_Productos A ON A.Id = K.Id" +
               familias + condicion_ + " ORDER BY K.Nombre, K.Id" + limite;
+    } else if (orden_ == Orden::NombreLeido) {
+        // The few products found are sorted by their name and Id alone (a name with nothing added
+        // sorts as the name, through no index), and only the page's rows are read whole.
+        const QString claves = "SELECT A.Nombre, A.Id FROM Tbl_App_Productos A WHERE " + condicion_ +
+                               despues(QStringLiteral("A")) + " ORDER BY A.Nombre || '', A.Id" + limite;
+        sql = "SELECT " + columnas + " FROM (" + claves + ") K JOIN Tbl_App_Productos A ON A.Id = K.Id" +
+              familias + "1 = 1 ORDER BY K.Nombre, K.Id";
     } else {
         const QString orden =
             orden_ == Orden::Nombre ? QStringLiteral("A.Nombre, A.Id") : QStringLiteral("A.Id");

@@ -66,9 +66,16 @@ public:
     static const QList<QPair<QString, QString>>& Columnas();
 
 private:
-    enum class Orden { Nombre, Id };
+    // By name along the name index, by name once the few products found are read (the order an
+    // index cannot give, so the server reads the candidates through the text index and sorts them),
+    // or by Id.
+    enum class Orden { Nombre, NombreLeido, Id };
     // Past this many products holding a text, its rows are read along the list's order instead.
     static constexpr int kCandidatosMaximo = 1000;
+    // The same on PostgreSQL, whose text index hands a name's folded copy to a page sorted by
+    // name for a few microseconds each, where the walk of the name order reads a name in a tenth
+    // of that but may read tens of thousands before the first that holds the text.
+    static constexpr int kCandidatosOrdenados = 2500;
     // The characters of a long text the index is asked for first.
     static constexpr int kCola = 6;
     // The most accented forms of a text's pairs of letters looked for in the table of short pieces.
@@ -82,9 +89,9 @@ private:
     // among the accented forms of the pairs of `texto`; nullopt when the table of short pieces
     // cannot tell or the forms are too many to ask for.
     std::optional<QSet<QString>> paresConAcento(const QString& texto, const QStringList& columnas);
-    // Whether fewer than kCandidatosMaximo products meet `comparacion` (a column and its LIKE
-    // operator) with `patron`, on an engine whose LIKE uses the trigram index by itself.
-    bool pocosCandidatos(const QString& comparacion, const QString& patron);
+    // Whether fewer than kCandidatosMaximo products meet `condicion` (a LIKE of a column) with the
+    // pattern `patron` bound to :patron, on an engine whose LIKE uses the trigram index by itself.
+    bool pocosCandidatos(const QString& condicion, const QString& patron);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.

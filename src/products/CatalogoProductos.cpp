@@ -258,8 +258,7 @@ bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado&
         break;
     }
     case Tipo::Nombre:
-        q.where =
-            ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("A.Nombre"), QStringLiteral("patron"));
+        q.where = ctx_.cnn.dialect().likeFolded(QStringLiteral("A.NombreBusqueda"), QStringLiteral("patron"));
         q.params = {{QStringLiteral("patron"), likePattern(filtro.texto, true)}};
         q.order = porNombre;
         break;

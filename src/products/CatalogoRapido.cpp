@@ -90,9 +90,8 @@ void TCatalogoRapido::Buscar(const QString& codigo, const QString& nombre) {
         return;
     }
     if (!nombre.isEmpty()) {
-        consultar(
-            ctx_.cnn.dialect().likeIgnoringAccents(QStringLiteral("A.Nombre"), QStringLiteral("nombre")),
-            {{QStringLiteral("nombre"), likePattern(nombre, true)}}, C_Nombre);
+        consultar(ctx_.cnn.dialect().likeFolded(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre")),
+                  {{QStringLiteral("nombre"), likePattern(nombre, true)}}, C_Nombre);
         return;
     }
     consultar({}, {}, C_Nombre);

@@ -124,9 +124,9 @@ QString indexName(const QString& prefix, const QString& table, const QStringList
 
 // The trigram index of a table's searched columns. SQLite: a full-text table over the table's rows
 // (its integer key as rowid) that triggers keep in step, filled once when an older file gets it.
-// PostgreSQL: one pg_trgm index per column, and for a foldSearch column one more over the text
-// foldAccents gives, which a search comparing that same expression uses. SQLite's full-text table
-// keeps the accents, and is asked for each accented form of the text's trigrams instead.
+// PostgreSQL: one pg_trgm index per column, and one over each folded copy of a foldSearch column
+// (see foldedStatements). SQLite's full-text table keeps the accents, and is asked for each
+// accented form of the text's trigrams instead.
 QStringList searchStatements(const Table& t, const platform::db::Dialect& dialect) {
     QStringList out;
     if (dialect.trigramInLike()) {
@@ -134,10 +134,9 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
         for (const QString& c : t.search)
             out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {c}) + " ON " +
                        t.name + " USING gin (" + c + " gin_trgm_ops)";
-        for (const QString& c : t.foldSearch)
-            out << "CREATE INDEX IF NOT EXISTS " +
-                       indexName(QStringLiteral("tx"), t.name, {c, QStringLiteral("folded")}) + " ON " +
-                       t.name + " USING gin ((" + dialect.foldAccents(c) + ") gin_trgm_ops)";
+        for (const Table::FoldedSearch& f : t.foldSearch)
+            out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("tx"), t.name, {f.folded}) +
+                       " ON " + t.name + " USING gin (" + f.folded + " gin_trgm_ops)";
         return out;
     }
     QString key;
@@ -198,6 +197,36 @@ QString sqliteShortTextArms(const Table& t, const QString& row, const QString& f
                    " WHERE length(" + value + ") > " + last + guard;
     }
     return out.join(QStringLiteral(" UNION ALL "));
+}
+
+// The folded copies of a table's foldSearch columns: set by a trigger whenever the row is written,
+// whoever writes it (an older build, an import, a copy that brings its own value), and filled once
+// for the rows an older file holds. PostgreSQL sets the new row before it is stored; SQLite, whose
+// triggers cannot, writes the row again only where the value it got is not the folded one.
+QStringList foldedStatements(const Table& t, const platform::db::Dialect& dialect) {
+    QStringList out;
+    for (const Table::FoldedSearch& f : t.foldSearch) {
+        const QString nombre = t.name + '_' + f.folded;
+        if (dialect.statementTriggers()) {
+            const QString funcion = nombre.toLower();
+            out << "CREATE OR REPLACE FUNCTION " + funcion +
+                       "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW." + f.folded +
+                       " := " + dialect.foldForSearch("NEW." + f.column) + "; RETURN NEW; END $$";
+            out << "DROP TRIGGER IF EXISTS " + nombre + " ON " + t.name;
+            out << "CREATE TRIGGER " + nombre + " BEFORE INSERT OR UPDATE OF " + f.column + ", " + f.folded +
+                       " ON " + t.name + " FOR EACH ROW EXECUTE FUNCTION " + funcion + "()";
+        } else {
+            const QString plegado = dialect.foldForSearch("new." + f.column);
+            const QString poner = " WHEN new." + f.folded + " IS NOT " + plegado + " BEGIN UPDATE " + t.name +
+                                  " SET " + f.folded + " = " + plegado + " WHERE rowid = new.rowid; END";
+            out << "CREATE TRIGGER IF NOT EXISTS " + nombre + "_ai AFTER INSERT ON " + t.name + poner;
+            out << "CREATE TRIGGER IF NOT EXISTS " + nombre + "_au AFTER UPDATE OF " + f.column + ", " +
+                       f.folded + " ON " + t.name + poner;
+        }
+        out << "UPDATE " + t.name + " SET " + f.folded + " = " + dialect.foldForSearch(f.column) + " WHERE " +
+                   f.folded + " IS NULL AND " + f.column + " IS NOT NULL";
+    }
+    return out;
 }
 
 QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dialect) {
@@ -391,7 +420,10 @@ QList<Table> parseTables(const QString& source) {
         } else if (body.startsWith(QLatin1String("search "))) {
             t.search << columnList(body.mid(7));
         } else if (body.startsWith(QLatin1String("foldsearch "))) {
-            t.foldSearch << columnList(body.mid(11));
+            const QStringList partes = body.mid(11).simplified().split(u' ');
+            if (partes.size() != 3 || partes.at(1) != QLatin1String("into"))
+                fail(lineNo, body, QStringLiteral("foldsearch <column> into <folded column>"));
+            t.foldSearch << Table::FoldedSearch{partes.at(0), partes.at(2)};
         } else if (body.startsWith(QLatin1String("shorttext "))) {
             t.shortTexts << columnList(body.mid(10));
         } else if (body.startsWith(QLatin1String("fillfactor "))) {
@@ -419,10 +451,16 @@ QList<Table> parseTables(const QString& source) {
                 if (!t.column(c))
                     throw std::runtime_error(
                         QStringLiteral("schema: index on unknown column %1.%2").arg(t.name, c).toStdString());
-        for (const QString& c : t.foldSearch)
-            if (!t.search.contains(c))
-                throw std::runtime_error(
-                    QStringLiteral("schema: %1.%2 is not a search column").arg(t.name, c).toStdString());
+        for (const Table::FoldedSearch& f : t.foldSearch) {
+            if (!t.search.contains(f.column))
+                throw std::runtime_error(QStringLiteral("schema: %1.%2 is not a search column")
+                                             .arg(t.name, f.column)
+                                             .toStdString());
+            if (!t.column(f.folded))
+                throw std::runtime_error(QStringLiteral("schema: folded column %1.%2 unknown")
+                                             .arg(t.name, f.folded)
+                                             .toStdString());
+        }
     }
     if (inView)
         throw std::runtime_error("schema: a view without its end line");
@@ -536,6 +574,8 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
     for (const QString& c : t.foldIndexes)
         out << "CREATE INDEX IF NOT EXISTS " + indexName(QStringLiteral("fx"), t.name, {c}) + " ON " +
                    t.name + " (" + dialect.foldCase(c) + ')';
+    if (!t.foldSearch.isEmpty())
+        out << foldedStatements(t, dialect);
     if (!t.search.isEmpty())
         out << searchStatements(t, dialect);
     if (!t.shortTexts.isEmpty())

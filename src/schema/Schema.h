@@ -32,10 +32,16 @@ struct Table {
     QList<QStringList> indexes;
     QStringList foldIndexes; // case-insensitive equality on one column
     QStringList search;      // columns searched anywhere in their text, through a trigram index
-    QStringList foldSearch;  // search columns searched regardless of accents too (see searchStatements)
-    QStringList shortTexts;  // columns whose one- and two-character pieces are kept (see shortTextTable)
-    int fillFactor = 0;      // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
-    int vacuumInserts = 0;   // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
+    // A search column kept a second time in `folded`, lowered and without its accents, by triggers
+    // on both engines, so that a search regardless of accents and case compares it as it stands.
+    struct FoldedSearch {
+        QString column;
+        QString folded;
+    };
+    QList<FoldedSearch> foldSearch;
+    QStringList shortTexts; // columns whose one- and two-character pieces are kept (see shortTextTable)
+    int fillFactor = 0;     // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
+    int vacuumInserts = 0;  // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
 };
 

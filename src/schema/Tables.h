@@ -12,7 +12,8 @@
 //     unique Aviso, Usuario             -- a unique index
 //     foldindex Codigo                  -- an index for equality regardless of case
 //     search Nombre, Codigo             -- a trigram index for text typed anywhere in these
-//     foldsearch Nombre                 -- ... and for it typed without its accents (a search column)
+//     foldsearch Nombre into Plegado    -- ... and for it typed without its accents: a search column
+//                                       --     kept lowered and folded in column Plegado by triggers
 //     index Codigo                      -- a plain index
 //     fillfactor 50                     -- PostgreSQL leaves half of each page free for updates
 //     vacuuminserts 10000               -- PostgreSQL's vacuum visits every 10,000 new rows

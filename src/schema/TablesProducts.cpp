@@ -94,15 +94,16 @@ table Tbl_App_Productos main
   CodigoOriginal text(255)
   BloquearDescuentos bool
   TipoIEPS int                     -- 0 rate, 1 amount per unit
+  NombreBusqueda text(250)         -- the name lowered and without its accents, kept by triggers
   index CodigoDeBarras
   index CodigoProveedor
-  index Nombre, Id                 -- the search windows read name and Id from the index alone
+  index Nombre, Id, NombreBusqueda -- the search windows walk the names in order on the index alone
   index Familia
   index CodigoParte
   foldindex CodigoDeBarras
   foldindex CodigoProveedor
   search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
-  foldsearch Nombre               -- names are typed without their accents as often as with them
+  foldsearch Nombre into NombreBusqueda -- names are typed without their accents as often as with them
   shorttext Nombre, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
   -- Half of each page kept free: a purchase or a sale rewriting the prices, cost or stock of every
   -- row of a page keeps each new version on its page, without an entry in each of the fourteen

@@ -44,7 +44,9 @@ void Buscar(Connection& cnn, TCategoriaBusqueda categoria, const QString& texto,
         sql = "SELECT Id, Saldo, Nombre FROM Tbl_App_Kardex WHERE " + nombre + " ORDER BY Saldo DESC, Id";
         break;
     case TCategoriaBusqueda::Productos:
-        sql = "SELECT Id, Nombre FROM Tbl_App_Productos WHERE " + nombre + " ORDER BY Nombre, Id";
+        sql = "SELECT Id, Nombre FROM Tbl_App_Productos WHERE " +
+              d.likeFolded(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")) +
+              " ORDER BY Nombre, Id";
         break;
     }
     QSqlQuery q = exec(cnn, sql, p);

@@ -296,8 +296,20 @@ TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
     // The stock and prices change on every sale: the text index is left alone, and still right.
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = 5, Precio1 = 9 WHERE Id = 30"));
     EXPECT_EQ(porNombre(QStringLiteral("jalape")), QList<qint64>{30});
+    // A copy that brings its own folded name, right or not, is searched by its name.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET NombreBusqueda = 'otro' WHERE Id = 1"));
+    EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
+    EXPECT_EQ(porNombre(QStringLiteral("otro")), QList<qint64>{});
     // Creating the schema again (as the updater does on an older file) keeps or rebuilds the index,
-    // and fills the short pieces an older file lacks.
+    // and fills the short pieces and the folded names an older file lacks.
+    if (GetParam() == Engine::SQLite) {
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_ai"));
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_au"));
+    } else {
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda ON Tbl_App_Productos"));
+    }
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET NombreBusqueda = NULL"));
+    EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{});
     if (GetParam() == Engine::SQLite)
         sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Texto"));
     sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Cortos"));
@@ -374,9 +386,10 @@ TEST_P(BusquedaTexto, ThePiecesOfATextAreTheOnesTheTriggerKeeps) {
 }
 
 TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
-    // Past the candidates' limit the list is read along its order instead of through the index.
+    // Past the candidates' limit the list is read along its order instead of through the index
+    // (past a thousand on SQLite, past 2,500 on PostgreSQL).
     Transaction t(ctx->cnn);
-    for (int id = 100; id < 1200; ++id)
+    for (int id = 100; id < 2700; ++id)
         alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Tornillo %1").arg(5000 - id)}});
     t.commit();
     const struct {
@@ -384,8 +397,9 @@ TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
         int filas;
         const char* primero;
         const char* ultimo;
-    } casos[] = {{"tornillo", 1100, "Tornillo 3801", "Tornillo 3900"},
-                 {"tornillo 4", 901, "Tornillo 4000", "Tornillo 4099"}};
+    } casos[] = {{"tornillo", 2600, "Tornillo 2301", "Tornillo 2400"},
+                 {"tornillo 4", 901, "Tornillo 4000", "Tornillo 4099"},
+                 {"TORNILLO 3", 1000, "Tornillo 3000", "Tornillo 3099"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         TBusquedaProductos m(*ctx);

@@ -127,9 +127,10 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
         QStringLiteral("Cambiando el tipo de la Variable Codigo de tabla Tbl_App_KardexRemisiones")));
     EXPECT_TRUE(cambios.contains(
         QStringLiteral("Uniendo 1 registros repetidos de tabla Tbl_Tmp_EfectivoAcumulado por Usuario")));
-    // The product names' index now holds the Id too: made anew, the older one goes.
-    EXPECT_TRUE(cambios.contains(
-        QStringLiteral("Creando índice ix_tbl_app_productos_nombre_id de tabla Tbl_App_Productos")));
+    // The product names' index now holds the Id and the folded name too: made anew, the older one
+    // goes.
+    EXPECT_TRUE(cambios.contains(QStringLiteral(
+        "Creando índice ix_tbl_app_productos_nombre_id_nombrebusqueda de tabla Tbl_App_Productos")));
     EXPECT_TRUE(cambios.contains(
         QStringLiteral("Quitando índice ix_tbl_app_productos_nombre de tabla Tbl_App_Productos")));
     // The sale lines' date and note indexes now carry what the sales report reads.
@@ -309,19 +310,21 @@ TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
               77);
 }
 
-// A database made before names were searched regardless of their accents gets the server's index of
-// the folded names, and a comparison of the folded names takes it (on SQLite, the text table asked
-// for every accented form of the trigrams).
-TEST_P(EsquemaAnterior, AnOlderDatabaseGetsTheIndexOfNamesWithoutAccents) {
+// A database made before names were kept folded gets the folded names of the products it holds,
+// the triggers that keep them and the server's index of them, and a search of the folded names
+// takes it (on SQLite, the text table asked for every accented form of the trigrams).
+TEST_P(EsquemaAnterior, AnOlderDatabaseGetsItsNamesFoldedAndTheirIndex) {
     const QStringList hoy = estructura(ctx->cnn);
     const bool servidor = GetParam() == Engine::PostgreSQL;
     if (servidor) {
-        sql(QStringLiteral("DROP INDEX tx_tbl_app_productos_nombre_folded"));
-        EXPECT_NE(estructura(ctx->cnn), hoy);
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda ON Tbl_App_Productos"));
+        sql(QStringLiteral("DROP INDEX tx_tbl_app_productos_nombrebusqueda"));
+    } else {
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_ai"));
+        sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_au"));
     }
-    ActualizarEsquema(ctx->cnn, schema::Database::Main);
-    EXPECT_EQ(estructura(ctx->cnn), hoy);
-
+    sql(QStringLiteral("DROP INDEX ix_tbl_app_productos_nombre_id_nombrebusqueda"));
+    sql(QStringLiteral("ALTER TABLE Tbl_App_Productos DROP COLUMN NombreBusqueda"));
     Transaction t(ctx->cnn);
     for (int id = 1; id <= 3000; ++id)
         exec(ctx->cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (:id, :nombre)"),
@@ -329,16 +332,23 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseGetsTheIndexOfNamesWithoutAccents) {
               {QStringLiteral("nombre"),
                id == 1234 ? QStringLiteral("LIMÓN persa") : QStringLiteral("Producto %1").arg(id)}});
     t.commit();
+    EXPECT_NE(estructura(ctx->cnn), hoy);
+    ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    EXPECT_EQ(estructura(ctx->cnn), hoy);
+
     const Dialect& d = ctx->cnn.dialect();
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT NombreBusqueda FROM Tbl_App_Productos WHERE Id = 1234")).toString(),
+        QStringLiteral("limon persa"));
     const QString filtro =
         d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("Id"), QStringLiteral("q"));
-    Params p{{QStringLiteral("p"), likePattern(QStringLiteral("limon"), true)}};
+    Params p{{QStringLiteral("p"), likePattern(QStringLiteral("LIMON"), true)}};
     if (!filtro.isEmpty())
         p.insert(QStringLiteral("q"),
                  Dialect::trigramQueryIgnoringAccents({QStringLiteral("Nombre")}, QStringLiteral("limon")));
     const QString consulta = "SELECT Id FROM Tbl_App_Productos WHERE " +
                              (filtro.isEmpty() ? QString() : filtro + " AND ") +
-                             d.foldAccents(QStringLiteral("Nombre")) + ' ' + d.ilike() + " :p ESCAPE '\\'";
+                             d.likeFolded(QStringLiteral("NombreBusqueda"), QStringLiteral("p"));
     EXPECT_EQ(valor(consulta, p).toInt(), 1234);
     QStringList plan;
     if (servidor) {
@@ -347,10 +357,10 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseGetsTheIndexOfNamesWithoutAccents) {
         sql(QStringLiteral("VACUUM ANALYZE Tbl_App_Productos"));
         // The server plans a bound value as it plans the same constant.
         QString constante = consulta;
-        constante.replace(QStringLiteral(":p"), QStringLiteral("'%limon%'"));
+        constante.replace(QStringLiteral(":p"), QStringLiteral("'%LIMON%'"));
         for (const QVariantList& r : rowValues(ctx->cnn, "EXPLAIN " + constante))
             plan << r.at(0).toString();
-        EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("tx_tbl_app_productos_nombre_folded")))
+        EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("tx_tbl_app_productos_nombrebusqueda")))
             << plan.join(u'\n').toStdString();
     } else {
         for (const QVariantList& r : rowValues(ctx->cnn, "EXPLAIN QUERY PLAN " + consulta, p))

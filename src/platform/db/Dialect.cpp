@@ -167,6 +167,24 @@ QString Dialect::foldAccents(const QString& expr) const {
     return out;
 }
 
+QString Dialect::foldForSearch(const QString& expr) const {
+    const QString acentos = QString::fromUtf16(kAcentos);
+    const QString llanas = QString::fromUtf16(kLlanas);
+    if (engine_ == Engine::PostgreSQL)
+        return "lower(translate(" + expr + ", '" + acentos + "', '" + llanas + "'))";
+    QString out = expr;
+    for (qsizetype k = 0; k < acentos.size(); ++k)
+        out = "replace(" + out + ", '" + acentos.at(k) + "', '" + llanas.at(k) + "')";
+    return "lower(" + out + ')';
+}
+
+QString Dialect::likeFolded(const QString& foldedColumn, const QString& param) const {
+    // SQLite's LIKE ignores case by itself.
+    const QString patron =
+        engine_ == Engine::PostgreSQL ? foldForSearch(':' + param) : foldAccents(':' + param);
+    return foldedColumn + " LIKE " + patron + " ESCAPE '\\'";
+}
+
 QString Dialect::likeIgnoringAccents(const QString& expr, const QString& param) const {
     return foldAccents(expr) + ' ' + ilike() + ' ' + foldAccents(':' + param) + " ESCAPE '\\'";
 }

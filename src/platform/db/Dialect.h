@@ -126,6 +126,14 @@ public:
     // SQLite's a function of the program's connections (not for views or indexes in the file), or
     // plain replace() calls where the driver runs another SQLite.
     QString foldAccents(const QString& expr) const;
+    // `expr` lowered (SQLite's lower() takes ASCII alone) with its accents folded as foldAccents
+    // does, in built-in SQL alone: what a trigger keeps in a folded search column, whatever
+    // connection writes the row. A LIKE of that column finds what a case-insensitive LIKE of the
+    // folded column found.
+    QString foldForSearch(const QString& expr) const;
+    // A condition: the folded search column `foldedColumn` (see foldForSearch) holds the LIKE pattern
+    // bound to :`param` regardless of case and accents, as likeIgnoringAccents of its column does.
+    QString likeFolded(const QString& foldedColumn, const QString& param) const;
     // A condition: `expr` holds the LIKE pattern bound to :`param` (escaped with a backslash, see
     // likePattern), regardless of case and of accents. Both sides are folded alike, so it reads
     // as many rows as the plain case-insensitive LIKE did.

@@ -532,7 +532,8 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Productos (
   Color INTEGER DEFAULT 0,
   CodigoOriginal VARCHAR(255),
   BloquearDescuentos BOOLEAN DEFAULT FALSE,
-  TipoIEPS INTEGER DEFAULT 0
+  TipoIEPS INTEGER DEFAULT 0,
+  NombreBusqueda VARCHAR(250)
 );
 
 ALTER TABLE Tbl_App_Productos SET (fillfactor = 50);
@@ -541,7 +542,7 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigodebarras ON Tbl_App_Produc
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (CodigoProveedor);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre_id ON Tbl_App_Productos (Nombre, Id);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre_id_nombrebusqueda ON Tbl_App_Productos (Nombre, Id, NombreBusqueda);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_familia ON Tbl_App_Productos (Familia);
 
@@ -550,6 +551,14 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoparte ON Tbl_App_Productos
 CREATE INDEX IF NOT EXISTS fx_tbl_app_productos_codigodebarras ON Tbl_App_Productos (lower(CodigoDeBarras));
 
 CREATE INDEX IF NOT EXISTS fx_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (lower(CodigoProveedor));
+
+CREATE OR REPLACE FUNCTION tbl_app_productos_nombrebusqueda() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN NEW.NombreBusqueda := lower(translate(NEW.Nombre, 'áéíóúüñÁÉÍÓÚÜÑ', 'aeiouunAEIOUUN')); RETURN NEW; END $$;
+
+DROP TRIGGER IF EXISTS Tbl_App_Productos_NombreBusqueda ON Tbl_App_Productos;
+
+CREATE TRIGGER Tbl_App_Productos_NombreBusqueda BEFORE INSERT OR UPDATE OF Nombre, NombreBusqueda ON Tbl_App_Productos FOR EACH ROW EXECUTE FUNCTION tbl_app_productos_nombrebusqueda();
+
+UPDATE Tbl_App_Productos SET NombreBusqueda = lower(translate(Nombre, 'áéíóúüñÁÉÍÓÚÜÑ', 'aeiouunAEIOUUN')) WHERE NombreBusqueda IS NULL AND Nombre IS NOT NULL;
 
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 
@@ -565,7 +574,7 @@ CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_codigooriginal ON Tbl_App_Produc
 
 CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_codigoparte ON Tbl_App_Productos USING gin (CodigoParte gin_trgm_ops);
 
-CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_nombre_folded ON Tbl_App_Productos USING gin ((translate(Nombre, 'áéíóúüñÁÉÍÓÚÜÑ', 'aeiouunAEIOUUN')) gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS tx_tbl_app_productos_nombrebusqueda ON Tbl_App_Productos USING gin (NombreBusqueda gin_trgm_ops);
 
 CREATE TABLE IF NOT EXISTS Tbl_App_Productos_Cortos (
   Texto VARCHAR(8) NOT NULL,

@@ -532,14 +532,15 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Productos (
   Color INTEGER DEFAULT 0,
   CodigoOriginal VARCHAR(255),
   BloquearDescuentos BOOLEAN DEFAULT FALSE,
-  TipoIEPS INTEGER DEFAULT 0
+  TipoIEPS INTEGER DEFAULT 0,
+  NombreBusqueda VARCHAR(250)
 );
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigodebarras ON Tbl_App_Productos (CodigoDeBarras);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (CodigoProveedor);
 
-CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre_id ON Tbl_App_Productos (Nombre, Id);
+CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_nombre_id_nombrebusqueda ON Tbl_App_Productos (Nombre, Id, NombreBusqueda);
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_familia ON Tbl_App_Productos (Familia);
 
@@ -548,6 +549,12 @@ CREATE INDEX IF NOT EXISTS ix_tbl_app_productos_codigoparte ON Tbl_App_Productos
 CREATE INDEX IF NOT EXISTS fx_tbl_app_productos_codigodebarras ON Tbl_App_Productos (lower(CodigoDeBarras));
 
 CREATE INDEX IF NOT EXISTS fx_tbl_app_productos_codigoproveedor ON Tbl_App_Productos (lower(CodigoProveedor));
+
+CREATE TRIGGER IF NOT EXISTS Tbl_App_Productos_NombreBusqueda_ai AFTER INSERT ON Tbl_App_Productos WHEN new.NombreBusqueda IS NOT lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.Nombre, 'á', 'a'), 'é', 'e'), 'í', 'i'), 'ó', 'o'), 'ú', 'u'), 'ü', 'u'), 'ñ', 'n'), 'Á', 'A'), 'É', 'E'), 'Í', 'I'), 'Ó', 'O'), 'Ú', 'U'), 'Ü', 'U'), 'Ñ', 'N')) BEGIN UPDATE Tbl_App_Productos SET NombreBusqueda = lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.Nombre, 'á', 'a'), 'é', 'e'), 'í', 'i'), 'ó', 'o'), 'ú', 'u'), 'ü', 'u'), 'ñ', 'n'), 'Á', 'A'), 'É', 'E'), 'Í', 'I'), 'Ó', 'O'), 'Ú', 'U'), 'Ü', 'U'), 'Ñ', 'N')) WHERE rowid = new.rowid; END;
+
+CREATE TRIGGER IF NOT EXISTS Tbl_App_Productos_NombreBusqueda_au AFTER UPDATE OF Nombre, NombreBusqueda ON Tbl_App_Productos WHEN new.NombreBusqueda IS NOT lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.Nombre, 'á', 'a'), 'é', 'e'), 'í', 'i'), 'ó', 'o'), 'ú', 'u'), 'ü', 'u'), 'ñ', 'n'), 'Á', 'A'), 'É', 'E'), 'Í', 'I'), 'Ó', 'O'), 'Ú', 'U'), 'Ü', 'U'), 'Ñ', 'N')) BEGIN UPDATE Tbl_App_Productos SET NombreBusqueda = lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(new.Nombre, 'á', 'a'), 'é', 'e'), 'í', 'i'), 'ó', 'o'), 'ú', 'u'), 'ü', 'u'), 'ñ', 'n'), 'Á', 'A'), 'É', 'E'), 'Í', 'I'), 'Ó', 'O'), 'Ú', 'U'), 'Ü', 'U'), 'Ñ', 'N')) WHERE rowid = new.rowid; END;
+
+UPDATE Tbl_App_Productos SET NombreBusqueda = lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(Nombre, 'á', 'a'), 'é', 'e'), 'í', 'i'), 'ó', 'o'), 'ú', 'u'), 'ü', 'u'), 'ñ', 'n'), 'Á', 'A'), 'É', 'E'), 'Í', 'I'), 'Ó', 'O'), 'Ú', 'U'), 'Ü', 'U'), 'Ñ', 'N')) WHERE NombreBusqueda IS NULL AND Nombre IS NOT NULL;
 
 CREATE VIRTUAL TABLE IF NOT EXISTS Tbl_App_Productos_Texto USING fts5(Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte, content='Tbl_App_Productos', content_rowid='Id', tokenize='trigram');
 
