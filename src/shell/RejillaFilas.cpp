@@ -141,8 +141,9 @@ private:
     // pixels past its view.
     int titulo(int c) const {
         const QHeaderView* h = h_;
-        const int texto =
-            h->fontMetrics().size(0, h->model()->headerData(c, Qt::Horizontal).toString()).width();
+        int texto = 0;
+        for (const QString& linea : h->model()->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+            texto = std::max(texto, h->fontMetrics().horizontalAdvance(linea));
         return std::max(h->minimumSectionSize(),
                         texto + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + holgura_);
     }
