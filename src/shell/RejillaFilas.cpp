@@ -59,8 +59,10 @@ public:
         repartir();
     }
 
+    // Told apart by the viewport kept aside: the view may be half destroyed when its viewport's
+    // last events come.
     bool eventFilter(QObject* o, QEvent* ev) override {
-        if (o == g_->viewport() && ev->type() == QEvent::Resize)
+        if (o == viewport_.data() && ev->type() == QEvent::Resize)
             repartir();
         return QObject::eventFilter(o, ev);
     }
@@ -99,8 +101,8 @@ private:
                 titulos += titulo(c);
                 ++visibles;
             }
-        holgura_ = titulos + 2 * visibles + 2 <= g_->viewport()->width() ? 2 : 0;
-        const int ancho = g_->viewport()->width() - holgura_;
+        holgura_ = titulos + 2 * visibles + 2 <= viewport_->width() ? 2 : 0;
+        const int ancho = viewport_->width() - holgura_;
         // The stretched column (a name) takes what is left, and never less than its texts (up to
         // two fifths of the view). The others show their texts up to a fifth of the view, less
         // where the name would not fit beside them: a long remark shows its start, its title
