@@ -21,15 +21,6 @@ QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemMode
     return g;
 }
 
-void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos) {
-    const QHeaderView* h = rejilla->horizontalHeader();
-    int c = 0;
-    for (int ancho : anchos) {
-        rejilla->setColumnWidth(c, std::max(ancho, h->sectionSizeHint(c)));
-        ++c;
-    }
-}
-
 namespace {
 
 // Shares a grid's width among its columns each time its rows or its size change.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <initializer_list>
 
 class QAbstractItemModel;
 class QTableView;
@@ -10,9 +9,6 @@ class QWidget;
 
 // A read-only grid that shows and chooses whole rows, one at a time.
 QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemModel* modelo);
-
-// Gives the grid's columns their widths, each widened where its header would not show whole.
-void AnchosDeColumnas(QTableView* rejilla, std::initializer_list<int> anchos);
 
 // The columns share the grid's width, again as its rows or its size change: each as wide as its
 // title and contents (a long text up to a fifth of the view), `estirada` (the last when it is -1)
