@@ -337,7 +337,8 @@ void buscaPrimeraPagina(benchmark::State& state, Catalogo& cat, const QString& t
 }
 
 // The picker's name search in a catalogue where three names in ten carry accents, which sort before
-// the plain ones. Arguments: the text (kTextosAcentos), the engine and the catalogue's size.
+// the plain ones ("producto", held by the plain names alone, sorts after all of them). Arguments: the
+// text (kTextosAcentos), the engine and the catalogue's size.
 const QString kTextosAcentos[] = {QStringLiteral("prueba"),
                                   QStringLiteral("PRUEBA"),
                                   QStringLiteral("jabon"),
@@ -353,7 +354,8 @@ const QString kTextosAcentos[] = {QStringLiteral("prueba"),
                                   QStringLiteral("tornillo"),
                                   QStringLiteral("almibar 19"),
                                   QStringLiteral("Producto de prueba 199999"),
-                                  QStringLiteral("piña en almíbar 7")};
+                                  QStringLiteral("piña en almíbar 7"),
+                                  QStringLiteral("producto")};
 
 void BM_BusquedaConAcentos(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2, true);

@@ -74,8 +74,7 @@ double TBusquedaProductos::PrecioConIVA(double p, double ieps, int tipoIEPS, boo
     return grabable ? (p + e) * (1 + iva / 100) : p + e;
 }
 
-QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p,
-                                            bool sinAcentos) {
+QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p) {
     const Dialect& d = ctx_.cnn.dialect();
     if (texto.size() < Dialect::kTrigramMinimo)
         return {};
@@ -97,26 +96,8 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     // every candidate: count them only up to that point, in the text table itself, so the limit
     // stops the index walk early.
     const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
-    // Each accented form of a trigram costs the index a look of its own, found or not: only the
-    // forms whose accented pairs of letters some product holds are asked for.
-    std::optional<QSet<QString>> pares;
-    if (sinAcentos)
-        pares = paresConAcento(texto, columnas);
-    const auto tenido = [&pares](const QString& trigrama) {
-        for (int k = 0; k + 1 < trigrama.size(); ++k) {
-            const QString par = trigrama.mid(k, 2);
-            if (Dialect::foldedText(par) != par && busquedaEsAscii(Dialect::foldedText(par)) &&
-                !pares->contains(par.toLower()))
-                return false;
-        }
-        return true;
-    };
     for (const QString& parte : partes) {
-        const QString consulta = !sinAcentos ? Dialect::trigramQuery(columnas, parte)
-                                 : pares     ? Dialect::trigramQueryIgnoringAccents(columnas, parte, tenido)
-                                             : Dialect::trigramQueryIgnoringAccents(columnas, parte);
-        if (consulta.isEmpty())
-            continue;
+        const QString consulta = Dialect::trigramQuery(columnas, parte);
         const int candidatos =
             scalar(ctx_.cnn,
                    "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
@@ -131,63 +112,26 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     return {};
 }
 
-std::optional<QSet<QString>> TBusquedaProductos::paresConAcento(const QString& texto,
-                                                                const QStringList& columnas) {
-    // The pairs are asked for as each engine's lower() keeps them: ASCII lowered, an accented
-    // letter in either case.
-    const QString llano = Dialect::foldedText(texto);
-    QStringList formas;
-    for (qsizetype k = 0; k + 1 < llano.size(); ++k) {
-        const QString par = llano.mid(k, 2);
-        if (!busquedaEsAscii(par))
-            continue;
-        for (const QString& forma : Dialect::accentVariants(par.toLower(), true))
-            if (forma != par.toLower() && !formas.contains(forma))
-                formas << forma;
+bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString& patron,
+                                         std::optional<QSqlRecord>* primera) {
+    // Planned for its value each time: the server walks the table (or, counting in the name order,
+    // the name index alone) for a pattern most products hold and stops at the limit, and reads the
+    // index for a rare one.
+    const QString limite = QStringLiteral(" LIMIT ") + QString::number(kCandidatosMaximo);
+    QString sql = "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + condicion + limite + ") X";
+    if (primera)
+        sql =
+            "SELECT X.Nombre, X.Id, COUNT(*) OVER () FROM (SELECT Nombre, Id FROM Tbl_App_Productos WHERE " +
+            condicion + " ORDER BY Nombre, Id" + limite + ") X ORDER BY X.Nombre, X.Id LIMIT 1";
+    QSqlQuery q = exec(ctx_.cnn, sql, {{QStringLiteral("patron"), patron}});
+    int candidatos = 0;
+    if (q.next()) {
+        candidatos = q.value(primera ? 2 : 0).toInt();
+        if (primera)
+            *primera = q.record();
     }
-    QSet<QString> pares;
-    if (formas.isEmpty())
-        return pares;
-    // Past this many the statement costs more than the looks it spares.
-    if (formas.size() > kParesMaximos)
-        return std::nullopt;
-    Params p;
-    QStringList nombres, enColumnas;
-    for (const QString& forma : formas) {
-        const QString n = QStringLiteral("par%1").arg(p.size());
-        nombres << ':' + n;
-        p.insert(n, forma);
-    }
-    for (const QString& c : columnas) {
-        const QString n = QStringLiteral("par%1").arg(p.size());
-        enColumnas << ':' + n;
-        p.insert(n, c);
-    }
-    for (const QVariantList& r : rowValues(
-             ctx_.cnn,
-             "SELECT DISTINCT Texto FROM " + schema::shortTextTable(QStringLiteral("Tbl_App_Productos")) +
-                 " WHERE Texto IN (" + nombres.join(QStringLiteral(", ")) + ", '') AND Columna IN (" +
-                 enColumnas.join(QStringLiteral(", ")) + ')',
-             p)) {
-        const QString par = r.at(0).toString();
-        // A name longer than the pieces are kept for may hold any pair past them.
-        if (par.isEmpty())
-            return std::nullopt;
-        pares.insert(par.toLower());
-    }
-    return pares;
-}
-
-bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString& patron) {
-    // Planned for its value each time: the server walks the table for a pattern most products hold
-    // and stops at the limit, and reads the index for a rare one.
-    QSqlQuery q = exec(ctx_.cnn,
-                       "SELECT COUNT(*) FROM (SELECT 1 FROM Tbl_App_Productos WHERE " + condicion +
-                           " LIMIT " + QString::number(kCandidatosOrdenados) + ") X",
-                       {{QStringLiteral("patron"), patron}});
-    const int candidatos = q.next() ? q.value(0).toInt() : 0;
     q.finish();
-    return candidatos < kCandidatosOrdenados;
+    return candidatos < kCandidatosMaximo;
 }
 
 QString TBusquedaProductos::cola(const QString& texto) {
@@ -239,7 +183,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                (d.trigramInLike() ? QString() : QStringLiteral(" ESCAPE '\\'"));
     };
     Params p{{QStringLiteral("nombre"), likePattern(plano, true)}};
-    const QString filtro = filtroTrigramas({QStringLiteral("Nombre")}, texto, p, true);
+    // SQLite's text table holds the folded names.
+    const QString filtro = filtroTrigramas({QStringLiteral("NombreBusqueda")}, texto, p);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that the index would hand back much of the table) a page looks at a bounded window
     // of the name order, on the name index alone (which holds the folded names too).
@@ -251,6 +196,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     // an expression no index holds. Otherwise the index is asked for the whole text when few
     // names hold it; a text many names hold finds its page sooner along the name order.
     Orden orden = Orden::Nombre;
+    // Where the text's names are many, the first of them in the name order, found by their count.
+    std::optional<QSqlRecord> primera;
     if (!sinIndice && d.trigramInLike()) {
         if (texto.size() > kCola + 2) {
             // Without the blanks it starts with: a word's first letters are a trigram of their own,
@@ -269,7 +216,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         }
         if (cond.isEmpty() &&
             pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
-                            likePattern(plano, true)))
+                            likePattern(plano, true), &primera))
             cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
         if (cond.isEmpty())
             sinIndice = true;
@@ -342,7 +289,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
     consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, orden,
-              existencia, nombre);
+              existencia, nombre, sinIndice ? primera : std::nullopt);
 }
 
 bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos) {
@@ -485,14 +432,18 @@ void TBusquedaProductos::reiniciar(const QString& condicion, const Params& param
     orden_ = orden;
     acotada_ = !nombre.isEmpty() && orden == Orden::Nombre;
     hayCursor_ = false;
+    primera_.reset();
     existencia_ = existencia.isEmpty() ? QStringLiteral("A.Existencia") : existencia;
     hayMas_ = true;
 }
 
 void TBusquedaProductos::consultar(const QString& condicion, const Params& params, Orden orden,
-                                   const QString& existencia, const QString& nombre) {
+                                   const QString& existencia, const QString& nombre,
+                                   const std::optional<QSqlRecord>& primera) {
     beginResetModel();
     reiniciar(condicion, params, orden, existencia, nombre);
+    if (acotada_)
+        primera_ = primera;
     try {
         filas_ = leerPagina();
     } catch (...) {
@@ -556,12 +507,15 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         for (auto it = params_.cbegin(); it != params_.cend(); ++it)
             if (it.key() == QLatin1String("nombre") || it.key().startsWith(QLatin1String("corto")))
                 busca.insert(it.key(), it.value());
-        const std::optional<QSqlRecord> siguiente =
-            first(ctx_.cnn,
-                  "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +
-                      despues(QStringLiteral("K")) + " AND " + condicionNombre_ +
-                      " ORDER BY K.Nombre, K.Id LIMIT 1",
-                  busca);
+        std::optional<QSqlRecord> siguiente;
+        if (!hayCursor_ && primera_)
+            siguiente.swap(primera_);
+        else
+            siguiente = first(ctx_.cnn,
+                              "SELECT K.Nombre, K.Id FROM Tbl_App_Productos K WHERE K.Nombre IS NOT NULL" +
+                                  despues(QStringLiteral("K")) + " AND " + condicionNombre_ +
+                                  " ORDER BY K.Nombre, K.Id LIMIT 1",
+                              busca);
         if (!siguiente) {
             hayMas_ = false;
             return {};
@@ -631,8 +585,7 @@ QList<QSqlRecord> TBusquedaProductos::leerPagina() {
         nuevas = rows(ctx_.cnn, sql, p);
     } else {
         QSqlQuery q = exec(ctx_.cnn, sql, p);
-        while (q.next())
-            nuevas << q.record();
+        nuevas = records(q);
         q.finish();
     }
     hayMas_ = nuevas.size() == kPagina;

@@ -71,27 +71,23 @@ private:
     // or by Id.
     enum class Orden { Nombre, NombreLeido, Id };
     // Past this many products holding a text, its rows are read along the list's order instead.
-    static constexpr int kCandidatosMaximo = 1000;
-    // The same on PostgreSQL, whose text index hands a name's folded copy to a page sorted by
-    // name for a few microseconds each, where the walk of the name order reads a name in a tenth
-    // of that but may read tens of thousands before the first that holds the text.
-    static constexpr int kCandidatosOrdenados = 2500;
+    // The text index hands a candidate to a page sorted by name for a few microseconds each, where
+    // the walk of the name order reads a name in a tenth of that but may read tens of thousands
+    // before the first that holds the text.
+    static constexpr int kCandidatosMaximo = 2500;
     // The characters of a long text the index is asked for first.
     static constexpr int kCola = 6;
-    // The most accented forms of a text's pairs of letters looked for in the table of short pieces.
-    static constexpr int kParesMaximos = 120;
-    // The trigram index's condition for `texto` typed anywhere in `columnas` (with or without its
-    // accents when `sinAcentos`), its value added to `p`; empty when the index cannot help (a
-    // short text, a common one, or an engine whose LIKE uses it alone).
-    QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p,
-                            bool sinAcentos = false);
-    // The accented pairs of letters (lowered: "tó") that some product holds in one of `columnas`
-    // among the accented forms of the pairs of `texto`; nullopt when the table of short pieces
-    // cannot tell or the forms are too many to ask for.
-    std::optional<QSet<QString>> paresConAcento(const QString& texto, const QStringList& columnas);
-    // Whether fewer than kCandidatosMaximo products meet `condicion` (a LIKE of a column) with the
-    // pattern `patron` bound to :patron, on an engine whose LIKE uses the trigram index by itself.
-    bool pocosCandidatos(const QString& condicion, const QString& patron);
+    // The trigram index's condition for `texto` typed anywhere in `columnas` (ignoring case), its
+    // value added to `p`; empty when the index cannot help (a short text, a common one, or an
+    // engine whose LIKE uses it alone).
+    QString filtroTrigramas(const QStringList& columnas, const QString& texto, platform::db::Params& p);
+    // Whether fewer than kCandidatosMaximo products meet `condicion` (a LIKE of a column) with
+    // the pattern `patron` bound to :patron, on an engine whose LIKE uses the trigram index by
+    // itself. With `primera`, they are counted in the name order and the first of them (its name
+    // and Id) is kept there: where they are many, the walk of the name order starts from it
+    // rather than reading again the names before it.
+    bool pocosCandidatos(const QString& condicion, const QString& patron,
+                         std::optional<QSqlRecord>* primera = nullptr);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.
@@ -104,8 +100,10 @@ private:
     // The last characters of a long text, which the trigram index narrows by first.
     static QString cola(const QString& texto);
     // `nombre`: for a bounded search, its test of the name alone, over the name index's rows `K`.
+    // `primera`: for a bounded search, the first product whose name holds the text, when known.
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
-                   const QString& existencia = {}, const QString& nombre = {});
+                   const QString& existencia = {}, const QString& nombre = {},
+                   const std::optional<QSqlRecord>& primera = {});
     // A new search's state, before its first page is read.
     void reiniciar(const QString& condicion, const platform::db::Params& params, Orden orden,
                    const QString& existencia, const QString& nombre);
@@ -127,6 +125,8 @@ private:
     // Where the next page starts: after this name and Id (or Id alone), when `hayCursor_`. The
     // name is the one stored in row `cursorFila_`, `cursorNombre_` as it was read.
     bool hayCursor_ = false;
+    // The first product (name and Id) a bounded search's first window starts at, found already.
+    std::optional<QSqlRecord> primera_;
     QVariant cursorNombre_;
     QVariant cursorId_;
     QVariant cursorFila_;

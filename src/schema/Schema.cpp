@@ -125,8 +125,10 @@ QString indexName(const QString& prefix, const QString& table, const QStringList
 // The trigram index of a table's searched columns. SQLite: a full-text table over the table's rows
 // (its integer key as rowid) that triggers keep in step, filled once when an older file gets it.
 // PostgreSQL: one pg_trgm index per column, and one over each folded copy of a foldSearch column
-// (see foldedStatements). SQLite's full-text table keeps the accents, and is asked for each
-// accented form of the text's trigrams instead.
+// (see foldedStatements). SQLite's full-text table holds a foldSearch column's folded copy in its
+// place, worked out in its triggers from the column itself: the table's own triggers may set the copy
+// after the text table's have run, and an external-content table must be told, to take a row out,
+// the very values it was given.
 QStringList searchStatements(const Table& t, const platform::db::Dialect& dialect) {
     QStringList out;
     if (dialect.trigramInLike()) {
@@ -144,11 +146,18 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
         if (c.primaryKey)
             key = c.name;
     const QString fts = platform::db::Dialect::trigramTable(t.name);
-    const QString cols = t.search.join(QStringLiteral(", "));
+    const QStringList columnas = searchedColumns(t, dialect);
+    const QString cols = columnas.join(QStringLiteral(", "));
     auto values = [&](const char* row) {
         QStringList v;
-        for (const QString& c : t.search)
-            v << QString::fromLatin1(row) + '.' + c;
+        for (const QString& c : t.search) {
+            const QString valor = QString::fromLatin1(row) + '.' + c;
+            bool plegada = false;
+            for (const Table::FoldedSearch& f : t.foldSearch)
+                if (f.column == c)
+                    plegada = true;
+            v << (plegada ? dialect.foldForSearch(valor) : valor);
+        }
         return v.join(QStringLiteral(", "));
     };
     const QString insert =
@@ -168,8 +177,9 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
     for (const QString& c : t.search)
         cambios << "old." + c + " IS NOT new." + c;
     out << "DROP TRIGGER IF EXISTS " + fts + "_au";
-    out << trigger + "_au AFTER UPDATE OF " + key + ", " + cols + " ON " + t.name + " WHEN " +
-               cambios.join(QStringLiteral(" OR ")) + " BEGIN " + remove + ' ' + insert + " END";
+    out << trigger + "_au AFTER UPDATE OF " + key + ", " + t.search.join(QStringLiteral(", ")) + " ON " +
+               t.name + " WHEN " + cambios.join(QStringLiteral(" OR ")) + " BEGIN " + remove + ' ' + insert +
+               " END";
     return out;
 }
 
@@ -309,6 +319,20 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
 }
 
 } // namespace
+
+QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect) {
+    if (dialect.trigramInLike())
+        return t.search;
+    QStringList out;
+    for (const QString& c : t.search) {
+        QString columna = c;
+        for (const Table::FoldedSearch& f : t.foldSearch)
+            if (f.column == c)
+                columna = f.folded;
+        out << columna;
+    }
+    return out;
+}
 
 QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");

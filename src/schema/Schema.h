@@ -76,6 +76,10 @@ bool shortTextPieces(const QString& value, QSet<quint64>& pieces);
 QString shortTextPiece(quint64 piece);
 // SQLite: the statement that adds the pieces of the row whose key is :id, as the triggers do.
 QString shortTextRowStatement(const Table& t);
+// The columns a table's trigram index is asked about by name: its `search` columns, and on SQLite,
+// whose text table holds a folded copy in place of its column, the copy's name for each column a
+// `foldSearch` folds (the names SQLite's text table has).
+QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect);
 
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.

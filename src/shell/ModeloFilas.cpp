@@ -14,8 +14,7 @@ void TModeloFilas::Cargar(platform::db::Connection& cnn, const QString& sql,
     filas_.clear();
     try {
         QSqlQuery q = platform::db::exec(cnn, sql, params);
-        while (q.next())
-            filas_ << q.record();
+        filas_ = platform::db::records(q);
     } catch (...) {
         endResetModel();
         throw;

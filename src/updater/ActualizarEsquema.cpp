@@ -193,7 +193,7 @@ public:
         if (d_.trigramInLike() || t.search.isEmpty() || !tieneTabla(fts))
             return false;
         QStringList hoy, antes;
-        for (const QString& c : t.search)
+        for (const QString& c : schema::searchedColumns(t, d_))
             hoy << c.toLower();
         for (const QVariantList& r :
              rowValues(cnn_, QStringLiteral("SELECT lower(name) FROM pragma_table_info(:t)"),

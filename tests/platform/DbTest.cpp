@@ -466,39 +466,13 @@ TEST_P(Db, AccentFoldingLikeMatchesTheSameRowsOnEitherEngine) {
     }
 }
 
-// The text index is asked for each accented form of the folded text's trigrams (lower case: the
-// index folds case), only for those the caller says may be held, and with none left for the plain
-// phrase; the quotes of a typed text stay doubled.
-TEST(Dialecto, TrigramsAreAskedForInTheirAccentedForms) {
+// A text's accented forms, each character as itself and as each accented letter that folds to it (in
+// either case when asked for).
+TEST(Dialecto, ATextHasItsAccentedForms) {
     EXPECT_EQ(Dialect::accentVariants(QStringLiteral("Nx"), true),
               (QStringList{QStringLiteral("Nx"), QStringLiteral("ñx"), QStringLiteral("Ñx")}));
     EXPECT_EQ(Dialect::accentVariants(QStringLiteral("u1"), false),
               (QStringList{QStringLiteral("u1"), QStringLiteral("ú1"), QStringLiteral("ü1")}));
-    const auto ninguna = [](const QString&) { return false; };
-    const auto conI = [](const QString& f) {
-        return f == QStringLiteral("arí") || f == QStringLiteral("ría");
-    };
-    const struct {
-        const char* texto;
-        std::function<bool(const QString&)> tenido;
-        const char* consulta;
-    } casos[] = {
-        {"MARÍA",
-         {},
-         "{Nombre} : ((\"MAR\" OR \"MáR\") AND (\"ARI\" OR \"ARí\" OR \"áRI\" OR \"áRí\") AND "
-         "(\"RIA\" OR \"RIá\" OR \"RíA\" OR \"Ríá\"))"},
-        {"maría", conI, "{Nombre} : (\"mar\" AND (\"ari\" OR \"arí\") AND (\"ria\" OR \"ría\"))"},
-        {"maría", ninguna, "{Nombre} : \"maria\""},
-        {"1\"2x", {}, "{Nombre} : \"1\"\"2x\""},
-        {"1/2", {}, "{Nombre} : \"1/2\""},
-        {"ma", {}, ""},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(Dialect::trigramQueryIgnoringAccents({QStringLiteral("Nombre")}, QString::fromUtf8(c.texto),
-                                                       c.tenido)
-                      .toStdString(),
-                  c.consulta)
-            << c.texto;
 }
 
 // Rows past the largest block go in a few statements, every value bound as given (quotes, colons,

@@ -286,6 +286,14 @@ TEST_P(BusquedaTexto, CodesMatchAnywhereInEachCodeColumn) {
 }
 
 TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
+    // SQLite's text table holds exactly what its rows hold (their folded names included), checked
+    // against the table itself.
+    const auto indiceIntegro = [this] {
+        if (GetParam() == Engine::SQLite)
+            EXPECT_NO_THROW(
+                sql(QStringLiteral("INSERT INTO Tbl_App_Productos_Texto (Tbl_App_Productos_Texto, "
+                                   "rank) VALUES ('integrity-check', 1)")));
+    };
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Chile serrano' WHERE Id = 1"));
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Id = 30 WHERE Id = 2"));
     sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = 3"));
@@ -300,6 +308,13 @@ TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET NombreBusqueda = 'otro' WHERE Id = 1"));
     EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
     EXPECT_EQ(porNombre(QStringLiteral("otro")), QList<qint64>{});
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Piña ÁCIDA' WHERE Id = 4"));
+    EXPECT_EQ(porNombre(QStringLiteral("pina acida")), QList<qint64>{4});
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (40, 'Jamón añejo')"));
+    EXPECT_EQ(porNombre(QStringLiteral("JAMON ANE")), QList<qint64>{40});
+    sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id = 40"));
+    EXPECT_EQ(porNombre(QStringLiteral("jamon")), QList<qint64>{});
+    indiceIntegro();
     // Creating the schema again (as the updater does on an older file) keeps or rebuilds the index,
     // and fills the short pieces and the folded names an older file lacks.
     if (GetParam() == Engine::SQLite) {
@@ -318,6 +333,8 @@ TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
     EXPECT_EQ(porNombre(QStringLiteral("serrano")), QList<qint64>{1});
     EXPECT_EQ(porNombre(QStringLiteral("rr")), QList<qint64>{1});
     EXPECT_EQ(porCodigo(QStringLiteral("99")), QList<qint64>{4});
+    EXPECT_EQ(porNombre(QStringLiteral("pina acida")), QList<qint64>{4});
+    indiceIntegro();
 }
 
 TEST_P(BusquedaTexto, AShortTextIsFoundOnceAProductHoldsIt) {

@@ -176,7 +176,7 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     Params p{{QStringLiteral("n"), likePattern(QStringLiteral("tillo de"), true)}};
     if (!filtro.isEmpty())
         p.insert(QStringLiteral("q"),
-                 Dialect::trigramQuery({QStringLiteral("Nombre")}, QStringLiteral("tillo de")));
+                 Dialect::trigramQuery({QStringLiteral("NombreBusqueda")}, QStringLiteral("tillo de")));
     EXPECT_EQ(valor("SELECT Id FROM Tbl_App_Productos WHERE " +
                         (filtro.isEmpty() ? QString() : filtro + " AND ") + "Nombre " + d.ilike() +
                         " :n ESCAPE '\\'",
@@ -311,8 +311,8 @@ TEST_P(EsquemaAnterior, ATextSearchOverOtherColumnsIsMadeAgain) {
 }
 
 // A database made before names were kept folded gets the folded names of the products it holds,
-// the triggers that keep them and the server's index of them, and a search of the folded names
-// takes it (on SQLite, the text table asked for every accented form of the trigrams).
+// the triggers that keep them and their index, and a search of the folded names takes it (on
+// SQLite, the text table made again over the folded names in place of the names as typed).
 TEST_P(EsquemaAnterior, AnOlderDatabaseGetsItsNamesFoldedAndTheirIndex) {
     const QStringList hoy = estructura(ctx->cnn);
     const bool servidor = GetParam() == Engine::PostgreSQL;
@@ -322,6 +322,13 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseGetsItsNamesFoldedAndTheirIndex) {
     } else {
         sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_ai"));
         sql(QStringLiteral("DROP TRIGGER Tbl_App_Productos_NombreBusqueda_au"));
+        const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
+        for (const char* cola : {"_ai", "_ad", "_au"})
+            sql("DROP TRIGGER " + fts + QLatin1String(cola));
+        sql("DROP TABLE " + fts);
+        sql("CREATE VIRTUAL TABLE " + fts +
+            " USING fts5(Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte, "
+            "content='Tbl_App_Productos', content_rowid='Id', tokenize='trigram')");
     }
     sql(QStringLiteral("DROP INDEX ix_tbl_app_productos_nombre_id_nombrebusqueda"));
     sql(QStringLiteral("ALTER TABLE Tbl_App_Productos DROP COLUMN NombreBusqueda"));
@@ -345,7 +352,7 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseGetsItsNamesFoldedAndTheirIndex) {
     Params p{{QStringLiteral("p"), likePattern(QStringLiteral("LIMON"), true)}};
     if (!filtro.isEmpty())
         p.insert(QStringLiteral("q"),
-                 Dialect::trigramQueryIgnoringAccents({QStringLiteral("Nombre")}, QStringLiteral("limon")));
+                 Dialect::trigramQuery({QStringLiteral("NombreBusqueda")}, QStringLiteral("limon")));
     const QString consulta = "SELECT Id FROM Tbl_App_Productos WHERE " +
                              (filtro.isEmpty() ? QString() : filtro + " AND ") +
                              d.likeFolded(QStringLiteral("NombreBusqueda"), QStringLiteral("p"));

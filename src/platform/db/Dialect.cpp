@@ -222,32 +222,6 @@ QStringList Dialect::accentVariants(const QString& text, bool upperToo) {
     return out;
 }
 
-QString Dialect::trigramQueryIgnoringAccents(const QStringList& columns, const QString& text,
-                                             const std::function<bool(const QString&)>& held) {
-    const std::u32string letras = foldedText(text).toStdU32String();
-    QStringList trigramas;
-    bool conAcentos = false;
-    for (size_t k = 0; k + kTrigramMinimo <= letras.size(); ++k) {
-        const QString trigrama = QString::fromUcs4(letras.data() + k, kTrigramMinimo);
-        QStringList formas;
-        for (QString f : accentVariants(trigrama, false))
-            if (f == trigrama || !held || held(f))
-                formas << '"' + f.replace(u'"', QStringLiteral("\"\"")) + '"';
-        conAcentos = conAcentos || formas.size() > 1;
-        const QString termino =
-            formas.size() == 1 ? formas.front() : '(' + formas.join(QStringLiteral(" OR ")) + ')';
-        if (!trigramas.contains(termino))
-            trigramas << termino;
-    }
-    if (trigramas.isEmpty())
-        return {};
-    // No accented form to ask for: the whole text as one phrase, which the index answers sooner.
-    if (!conAcentos)
-        return trigramQuery(columns, foldedText(text));
-    return '{' + columns.join(u' ') + QStringLiteral("} : (") + trigramas.join(QStringLiteral(" AND ")) +
-           u')';
-}
-
 QString Dialect::columnType(ColumnType type, int length) const {
     const bool lite = engine_ == Engine::SQLite;
     switch (type) {

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -148,15 +147,6 @@ public:
     // folds to also stands as each of those accented letters, in lower case, and in upper case too
     // when `upperToo`; other characters stand as they are.
     static QStringList accentVariants(const QString& text, bool upperToo);
-    // trigramQuery for `text` regardless of accents: every trigram of the folded text, each as
-    // any of its accentVariants (the index folds case but keeps accents). It does not keep the
-    // trigrams' order, so the caller's LIKE decides as ever. Empty for a text of fewer than
-    // kTrigramMinimo characters.
-    // `held`, when given, tells whether an accented form of a trigram may be in the index at all;
-    // the index is not asked for the others, and with none left the query is trigramQuery's
-    // phrase of the folded text.
-    static QString trigramQueryIgnoringAccents(const QStringList& columns, const QString& text,
-                                               const std::function<bool(const QString&)>& held = {});
 
 private:
     explicit Dialect(Engine e) : engine_(e) {}

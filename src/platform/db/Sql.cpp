@@ -236,12 +236,23 @@ std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Param
 }
 
 QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params) {
-    return withQuery(cnn, sql, params, [](QSqlQuery& q) {
-        QList<QSqlRecord> out;
-        while (q.next())
-            out << q.record();
+    return withQuery(cnn, sql, params, [](QSqlQuery& q) { return records(q); });
+}
+
+QList<QSqlRecord> records(QSqlQuery& q) {
+    QList<QSqlRecord> out;
+    if (!q.next())
         return out;
-    });
+    const QSqlRecord primera = q.record();
+    const int columnas = static_cast<int>(primera.count());
+    out << primera;
+    while (q.next()) {
+        QSqlRecord r = primera;
+        for (int i = 0; i < columnas; ++i)
+            r.setValue(i, q.value(i));
+        out << r;
+    }
+    return out;
 }
 
 namespace {

@@ -22,6 +22,10 @@ QSqlQuery exec(Connection& cnn, const QString& sql, const Params& params = {});
 std::optional<QSqlRecord> first(Connection& cnn, const QString& sql, const Params& params = {});
 // Every row, read at once (the statement stays prepared for the next call, unlike exec's).
 QList<QSqlRecord> rows(Connection& cnn, const QString& sql, const Params& params = {});
+// The rows `q` has left, as records. The drivers describe every column again for each record they
+// are asked for (a name, a type, a table per column): the description is taken once, and each row
+// only sets its values in a copy of it.
+QList<QSqlRecord> records(QSqlQuery& q);
 // The same, each row as its values in the statement's column order: for callers that read
 // columns by position, without building a record (names and all) per row.
 std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, const Params& params = {});
