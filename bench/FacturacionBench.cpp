@@ -281,18 +281,37 @@ void BM_ConstruyeFactura(benchmark::State& state, bool postgres) {
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, SQLite, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConstruyeFactura, PostgreSQL, true)->Unit(benchmark::kMillisecond);
 
+// The largest size runs this many invoices and keeps its best: its first one meets a cold cache
+// and a heap still growing, which the smaller sizes spread over many.
+constexpr int kVecesMayor = 3;
+
+// What a run measured: the wall time and the CPU of all its invoices, and of its best one.
+struct Medida {
+    qint64 ns = 0, cpu = 0, mejorNs = -1, mejorCpu = -1;
+    void anota(qint64 n, qint64 c) {
+        ns += n;
+        cpu += c;
+        mejorNs = mejorNs < 0 ? n : std::min(mejorNs, n);
+        mejorCpu = mejorCpu < 0 ? c : std::min(mejorCpu, c);
+    }
+};
+
 // Each size's time per invoice beside the size before it of the same benchmark, as the counter
 // `crecimiento`: for ten times the work it should stay near ten.
 // The library runs a size a few times to find its iterations, and again with repetitions: each
-// size keeps its best time, the one a busy machine spoilt least.
+// size keeps its best time, the one a busy machine spoilt least. A run of only a few invoices
+// counts its best one, not their average.
 // The CPU the client's thread and the server's session (where it runs on this machine) spend, as
 // `crecimiento_cpu` beside the size before it: a loaded machine stretches the wall time, not this.
-void anotaCrecimiento(benchmark::State& state, const std::string& serie, qint64 ns, qint64 cpuNs = 0) {
+void anotaCrecimiento(benchmark::State& state, const std::string& serie, const Medida& m) {
     static std::map<std::pair<std::string, int64_t>, std::pair<double, double>> mejores;
     if (state.iterations() == 0)
         return;
     const auto n = static_cast<double>(state.iterations());
-    const std::pair<double, double> porFactura{static_cast<double>(ns) / n, static_cast<double>(cpuNs) / n};
+    const std::pair<double, double> porFactura =
+        state.iterations() <= kVecesMayor
+            ? std::pair{static_cast<double>(m.mejorNs), static_cast<double>(m.mejorCpu)}
+            : std::pair{static_cast<double>(m.ns) / n, static_cast<double>(m.cpu) / n};
     auto [esta, nueva] = mejores.try_emplace({serie, state.range(0)}, porFactura);
     if (!nueva)
         esta->second = {std::min(esta->second.first, porFactura.first),
@@ -332,17 +351,18 @@ void BM_FacturaNota(benchmark::State& state, bool postgres) {
     s.Notas = {1};
     s.Cliente = 1;
     s.UsoCFDI = QStringLiteral("G03");
-    qint64 folio = 0, ns = 0, cpu = 0;
+    qint64 folio = 0;
+    Medida medida;
     for (auto _ : state) {
         const qint64 antes = cpuConServidor(tienda.ctx->cnn);
         QElapsedTimer reloj;
         reloj.start();
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("A"), ++folio);
-        ns += reloj.nsecsElapsed();
-        cpu += cpuConServidor(tienda.ctx->cnn) - antes;
+        const qint64 ns = reloj.nsecsElapsed();
+        medida.anota(ns, cpuConServidor(tienda.ctx->cnn) - antes);
         benchmark::DoNotOptimize(f.Xml.data());
     }
-    anotaCrecimiento(state, postgres ? "nota/PostgreSQL" : "nota/SQLite", ns, cpu);
+    anotaCrecimiento(state, postgres ? "nota/PostgreSQL" : "nota/SQLite", medida);
 }
 
 constexpr int kLineasNotaGlobal = 3;
@@ -371,7 +391,8 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
     s.Periodicidad = QStringLiteral("01");
     s.Meses = QStringLiteral("12");
     s.Ano = QString::number(QDate::currentDate().year());
-    qint64 folio = 0, ns = 0, cpu = 0;
+    qint64 folio = 0;
+    Medida medida;
     for (auto _ : state) {
         const qint64 antes = cpuConServidor(tienda.ctx->cnn);
         QElapsedTimer reloj;
@@ -381,18 +402,18 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
         const TFacturaConstruida f = ConstruyeFactura(*tienda.ctx, s, QStringLiteral("G"), ++folio, false);
         const QString cadena = f.Comprobante->CadenaOriginal();
         const QByteArray xml = f.Comprobante->Xml(QString());
-        ns += reloj.nsecsElapsed();
-        cpu += cpuConServidor(tienda.ctx->cnn) - antes;
+        const qint64 ns = reloj.nsecsElapsed();
+        medida.anota(ns, cpuConServidor(tienda.ctx->cnn) - antes);
         benchmark::DoNotOptimize(cadena.data());
         benchmark::DoNotOptimize(xml.data());
     }
     anotaCrecimiento(state,
                      std::string(porLinea ? "global por renglón/" : "global por nota/") +
                          (postgres ? "PostgreSQL" : "SQLite"),
-                     ns, cpu);
+                     medida);
 }
 
-// Each size, then ten and a hundred times it; the largest is run once.
+// Each size, then ten and a hundred times it; the largest runs a few invoices and keeps its best.
 void porTamano(const std::string& nombre, int64_t tamano,
                const std::function<void(benchmark::State&)>& medir) {
     for (const int64_t veces : {1, 10, 100}) {
@@ -401,7 +422,7 @@ void porTamano(const std::string& nombre, int64_t tamano,
                                                 ->Unit(benchmark::kMillisecond)
                                                 ->UseRealTime();
         if (veces == 100)
-            b->Iterations(1);
+            b->Iterations(kVecesMayor);
     }
 }
 

@@ -72,24 +72,37 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
     // Each note's lines with their Ids, put in the order the sale wrote them once all are read.
     QHash<int, std::vector<std::pair<qint64, TLineaFactura>>> lineas;
     // Each note with its lines in one statement, its own columns repeated on each line; a note
-    // without lines comes once with empty line columns.
+    // without lines comes once with empty line columns. Each row is made a line as it is read, so
+    // a note of thousands of lines is never held twice, as rows and as lines; a block read again
+    // on a new session first forgets what it gave.
     const auto lee = [&](const QString& condicion, const platform::db::Params& p) {
-        for (const QVariantList& q : platform::db::rowValues(
-                 ctx.cnn,
-                 "SELECT S.Id, S.Total, S.SubTotal, S.Iva, S.TotalIVA, S.TotalIEPS, S.MetodoPago, S.Cuenta, "
-                 "S.InfoDescuento, S.Credito, A.Id, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, "
-                 "A.Iva, A.TotalIVA, A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, "
-                 "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS, "
-                 "B.Grabable, A.Descuento FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id "
-                 "LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id " +
-                     condicion,
-                 p)) {
-            const int id = q.at(0).toInt();
-            if (!saldos.contains(id))
-                saldos.insert(id, q.mid(0, kColumnasNota));
-            if (!q.at(kColumnasNota).isNull())
-                lineas[id].emplace_back(q.at(kColumnasNota).toLongLong(), lineaFactura(q));
-        }
+        QSet<int> delBloque;
+        platform::db::forEachRow(
+            ctx.cnn,
+            "SELECT S.Id, S.Total, S.SubTotal, S.Iva, S.TotalIVA, S.TotalIEPS, S.MetodoPago, S.Cuenta, "
+            "S.InfoDescuento, S.Credito, A.Id, A.Codigo, A.Nombre, A.Precio, A.PrecioSIVA, A.Cantidad, "
+            "A.Iva, A.TotalIVA, A.IEPS, A.TotalIEPS, A.ISH, A.TotalISH, B.UnidadSAT, B.ClaveSAT, "
+            "B.CodigoDeBarras, B.TipoIEPS, B.TasaCero, A.SubTotalIVA, A.Subtotal, A.Unidad, B.IEPS, "
+            "B.Grabable, A.Descuento FROM Tbl_App_Saldos S LEFT JOIN Tbl_App_Kardex A ON A.Saldo = S.Id "
+            "LEFT JOIN Tbl_App_Productos B ON A.Codigo = B.Id WHERE S.Id " +
+                condicion,
+            p,
+            [&] {
+                for (int id : delBloque) {
+                    saldos.remove(id);
+                    lineas.remove(id);
+                }
+                delBloque.clear();
+            },
+            [&](const QVariantList& q) {
+                const int id = q.at(0).toInt();
+                if (!saldos.contains(id)) {
+                    saldos.insert(id, q.mid(0, kColumnasNota));
+                    delBloque.insert(id);
+                }
+                if (!q.at(kColumnasNota).isNull())
+                    lineas[id].emplace_back(q.at(kColumnasNota).toLongLong(), lineaFactura(q));
+            });
     };
     // The server takes the notes as one bound array: in blocks, a block's statement may read the
     // whole table of lines when the planner finds that cheaper, and a global invoice of many
@@ -108,16 +121,13 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
         }
     }
     // The concepts follow the lines as the sale wrote them, by the line's Id: sorted here, note by
-    // note, rather than by the statement over every line read.
-    QHash<int, std::vector<TLineaFactura>> lineasPorNota;
-    for (auto it = lineas.begin(); it != lineas.end(); ++it) {
-        std::vector<std::pair<qint64, TLineaFactura>>& v = it.value();
-        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<TLineaFactura>& destino = lineasPorNota[it.key()];
-        destino.reserve(v.size());
-        for (auto& [lineaId, l] : v)
-            destino.push_back(std::move(l));
-    }
+    // note, rather than by the statement over every line read. They mostly come in that order.
+    const auto porId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    for (auto it = lineas.begin(); it != lineas.end(); ++it)
+        if (!std::is_sorted(it->begin(), it->end(), porId))
+            std::sort(it->begin(), it->end(), porId);
+    // A note named twice in the request comes twice: its lines are moved out only when none is.
+    const bool repetidas = distintas.size() != static_cast<qsizetype>(ids.size());
 
     std::vector<TNotaFactura> notas;
     QSet<QString> claves;
@@ -145,7 +155,14 @@ std::vector<TNotaFactura> LeeNotasFactura(TContexto& ctx, const std::vector<int>
         n.Cuenta = text(h->at(7));
         n.InfoDescuento = text(h->at(8));
         n.Credito = h->at(9).toBool();
-        n.Lineas = lineasPorNota.value(id);
+        if (const auto l = lineas.find(id); l != lineas.end()) {
+            n.Lineas.reserve(l->size());
+            for (auto& [lineaId, linea] : *l)
+                if (repetidas)
+                    n.Lineas.push_back(linea);
+                else
+                    n.Lineas.push_back(std::move(linea));
+        }
         for (const TLineaFactura& l : n.Lineas)
             if (!l.UnidadSAT.trimmed().isEmpty())
                 claves.insert(l.UnidadSAT.trimmed());

@@ -888,6 +888,39 @@ TEST_P(Db, ReusedStatementReadsTheOtherSessionsLatestRows) {
     }
 }
 
+// Rows handed one by one are the rows read at once, NULLs and all; a read that starts on a lost
+// server session is run again on a new one, and its caller hears each start before the rows it
+// gives.
+TEST_P(Db, RowsHandedOneByOneAreTheRowsReadAtOnce) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, NULL), (3, 'c')"));
+    const QString sql = QStringLiteral("SELECT Id, Nombre FROM t_prueba WHERE Id >= :desde ORDER BY Id");
+    const Params desde{{QStringLiteral("desde"), 1}};
+    const QList<QVariantList> todas = rowValues(ctx->cnn, sql, desde);
+    ASSERT_EQ(todas.size(), 3);
+    for (const bool perdida : {false, GetParam() == Engine::PostgreSQL}) {
+        SCOPED_TRACE(perdida);
+        if (perdida)
+            prueba::perderSesion(ctx->cnn);
+        int comienzos = 0;
+        QList<QVariantList> dadas;
+        forEachRow(
+            ctx->cnn, sql, desde,
+            [&] {
+                ++comienzos;
+                dadas.clear();
+            },
+            [&](const QVariantList& fila) { dadas << fila; });
+        EXPECT_GE(comienzos, 1);
+        ASSERT_EQ(dadas, todas);
+        EXPECT_TRUE(dadas[1][1].isNull());
+        EXPECT_TRUE(ctx->cnn.isOpen());
+    }
+    int filas = 0;
+    forEachRow(
+        ctx->cnn, sql, {{QStringLiteral("desde"), 9}}, [] {}, [&](const QVariantList&) { ++filas; });
+    EXPECT_EQ(filas, 0);
+}
+
 TEST_P(Db, OneStatementReadInsideItsOwnLoop) {
     exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
     const QString sql = QStringLiteral("SELECT Id, Nombre FROM t_prueba WHERE Id >= :desde ORDER BY Id");

@@ -295,9 +295,11 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     }
     // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
     // A log that grew past its usual size (a long import, a reader holding it back) is cut
-    // back when it starts again.
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA journal_size_limit=67108864"}) {
+    // back when it starts again. The page cache holds up to 32 MiB, as pages are read: the
+    // default 2 MiB is less than the lines of a global invoice, whose read would then fetch
+    // every page again from the file.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                               "PRAGMA journal_size_limit=67108864", "PRAGMA cache_size=-32768"}) {
         if (!q.exec(QString::fromLatin1(pragma))) {
             const DbError e = errorAlAbrir(q.lastError());
             q.finish();

@@ -245,6 +245,21 @@ QList<QVariantList> valuesOf(sqlite3_stmt* s, const QString& sql, qsizetype limi
     return out;
 }
 
+// Every row to `row`, its values in one list filled again for each.
+bool eachRow(sqlite3_stmt* s, const QString& sql, const std::function<void(const QVariantList&)>& row) {
+    const int columns = sqlite3_column_count(s);
+    QVariantList values(columns);
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = valueOf(s, c);
+        row(values);
+    }
+    if (rc != SQLITE_DONE)
+        fail(sqlite3_db_handle(s), rc, sql);
+    return true;
+}
+
 } // namespace
 
 std::optional<int> execCountOnFile(Connection& cnn, const QString& sql, const QStringList& names,
@@ -261,6 +276,11 @@ std::optional<int> execCountOnFile(Connection& cnn, const QString& sql, const QV
 std::optional<QList<QVariantList>> rowValuesOnFile(Connection& cnn, const QString& sql,
                                                    const QVariantMap& params, qsizetype limit) {
     return onFile(cnn, sql, params, true, [&](sqlite3_stmt* s) { return valuesOf(s, sql, limit); });
+}
+
+bool forEachRowOnFile(Connection& cnn, const QString& sql, const QVariantMap& params,
+                      const std::function<void(const QVariantList&)>& row) {
+    return onFile(cnn, sql, params, true, [&](sqlite3_stmt* s) { return eachRow(s, sql, row); }).has_value();
 }
 
 } // namespace platform::db

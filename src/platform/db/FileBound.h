@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace platform::db {
@@ -27,5 +28,8 @@ std::optional<int> execCountOnFile(Connection& cnn, const QString& sql, const QV
 // Up to `limit` rows of a read (every row when negative), each as its values in column order.
 std::optional<QList<QVariantList>> rowValuesOnFile(Connection& cnn, const QString& sql,
                                                    const QVariantMap& params, qsizetype limit = -1);
+// Every row of a read handed to `row` as it is stepped; false where it does not apply.
+bool forEachRowOnFile(Connection& cnn, const QString& sql, const QVariantMap& params,
+                      const std::function<void(const QVariantList&)>& row);
 
 } // namespace platform::db

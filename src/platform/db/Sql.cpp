@@ -302,6 +302,26 @@ QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params&
     });
 }
 
+void forEachRow(Connection& cnn, const QString& sql, const Params& params, const std::function<void()>& start,
+                const std::function<void(const QVariantList&)>& row) {
+    if (kept(cnn, sql) && reconnecting(cnn, sql, [&] {
+            start();
+            return forEachRowOnFile(cnn, sql, params, row);
+        }))
+        return;
+    withQuery(cnn, sql, params, [&](QSqlQuery& q) {
+        start();
+        QVariantList values;
+        while (q.next()) {
+            if (values.isEmpty())
+                values.resize(q.record().count());
+            for (qsizetype c = 0; c < values.size(); ++c)
+                values[c] = q.value(static_cast<int>(c));
+            row(values);
+        }
+    });
+}
+
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params) {
     if (std::optional<QList<QVariantList>> r = rowsOnFile(cnn, sql, params, 1))
         return r->isEmpty() ? QVariant() : r->first().value(0);

@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace platform::db {
@@ -30,6 +31,12 @@ QList<QSqlRecord> records(QSqlQuery& q);
 // columns by position, without building a record (names and all) per row.
 std::optional<QVariantList> firstValues(Connection& cnn, const QString& sql, const Params& params = {});
 QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params& params = {});
+// The same rows handed to `row` one by one as they are read, none kept: for reads of thousands
+// of rows, which rowValues would hold all at once. The read is open while `row` runs, so `row`
+// runs no statement on `cnn`. `start` runs before the first row, and again when a lost session
+// makes the read start over on a new one: it forgets what earlier rows gave.
+void forEachRow(Connection& cnn, const QString& sql, const Params& params, const std::function<void()>& start,
+                const std::function<void(const QVariantList&)>& row);
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(Connection& cnn, const QString& sql, const Params& params = {});
 // Rows changed by an INSERT, UPDATE or DELETE.
