@@ -921,6 +921,22 @@ TEST_P(Db, RowsHandedOneByOneAreTheRowsReadAtOnce) {
     EXPECT_EQ(filas, 0);
 }
 
+// Rows read as records, their columns described once: each row keeps its own values, a NULL after
+// a value and a value after a NULL included, under the columns' names.
+TEST_P(Db, EachRecordHoldsItsOwnRowsValues) {
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, NULL), (3, 'c')"));
+    const QList<QSqlRecord> r = rows(ctx->cnn, QStringLiteral("SELECT Id, Nombre FROM t_prueba ORDER BY Id"));
+    ASSERT_EQ(r.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[k].value(QStringLiteral("Id")).toInt(), k + 1);
+        EXPECT_EQ(r[k].count(), 2);
+    }
+    EXPECT_EQ(r[0].value(QStringLiteral("Nombre")).toString(), QStringLiteral("a"));
+    EXPECT_TRUE(r[1].value(QStringLiteral("Nombre")).isNull());
+    EXPECT_EQ(r[2].value(QStringLiteral("Nombre")).toString(), QStringLiteral("c"));
+    EXPECT_TRUE(rows(ctx->cnn, QStringLiteral("SELECT Id FROM t_prueba WHERE Id > 9")).isEmpty());
+}
+
 TEST_P(Db, OneStatementReadInsideItsOwnLoop) {
     exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
     const QString sql = QStringLiteral("SELECT Id, Nombre FROM t_prueba WHERE Id >= :desde ORDER BY Id");
