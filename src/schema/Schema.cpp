@@ -150,13 +150,10 @@ QStringList searchStatements(const Table& t, const platform::db::Dialect& dialec
     const QString cols = columnas.join(QStringLiteral(", "));
     auto values = [&](const char* row) {
         QStringList v;
-        for (const QString& c : t.search) {
-            const QString valor = QString::fromLatin1(row) + '.' + c;
-            bool plegada = false;
-            for (const Table::FoldedSearch& f : t.foldSearch)
-                if (f.column == c)
-                    plegada = true;
-            v << (plegada ? dialect.foldForSearch(valor) : valor);
+        // A column the text table holds under its folded copy's name is given folded.
+        for (qsizetype k = 0; k < t.search.size(); ++k) {
+            const QString valor = QString::fromLatin1(row) + '.' + t.search[k];
+            v << (columnas[k] != t.search[k] ? dialect.foldForSearch(valor) : valor);
         }
         return v.join(QStringLiteral(", "));
     };
