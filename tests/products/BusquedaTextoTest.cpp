@@ -289,10 +289,11 @@ TEST_P(BusquedaTexto, TheIndexFollowsEveryChangeOfTheTable) {
     // SQLite's text table holds exactly what its rows hold (their folded names included), checked
     // against the table itself.
     const auto indiceIntegro = [this] {
-        if (GetParam() == Engine::SQLite)
+        if (GetParam() == Engine::SQLite) {
             EXPECT_NO_THROW(
                 sql(QStringLiteral("INSERT INTO Tbl_App_Productos_Texto (Tbl_App_Productos_Texto, "
                                    "rank) VALUES ('integrity-check', 1)")));
+        }
     };
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Chile serrano' WHERE Id = 1"));
     sql(QStringLiteral("UPDATE Tbl_App_Productos SET Id = 30 WHERE Id = 2"));
