@@ -1,4 +1,5 @@
 #include "cash/Cancelaciones.h"
+#include "cash/ImportesNota.h"
 
 #include "cards/ReversoTarjeta.h"
 #include "finance/Bancos.h"
@@ -589,6 +590,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             const double sinMover =
                 cantidad - ExistenciaTomadaPorLinea(ctx_, ahoraLinea->value(1), cantidad, pendientes);
             const double aExistencia = q - std::min(q, sinMover);
+            double bajaCredito = a;
             // The credit is decided on again as it is now, taken: a payment made at another till
             // since the question would otherwise be returned past, leaving a negative balance.
             if (credito) {
@@ -598,9 +600,20 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                              "SELECT Id, Saldo FROM Tbl_App_Credito WHERE Documento = :nota ORDER BY Id") +
                              paraCambiar,
                          n);
+                // A credit that took its invoice's total drops by the returned goods' part of it;
+                // the rest stays open on the invoice for its credit note.
+                const auto centavosDe = [](double v) { return qRound64(RedondeaMoneda(v) * 100); };
+                const qint64 antes = centavosDe(
+                    scalar(cnn,
+                           QStringLiteral(
+                               "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :nota"),
+                           n)
+                        .toDouble());
+                if (const qint64 b = BajaCreditoNota(cnn, nota, antes, centavosDe(a)); b != centavosDe(a))
+                    bajaCredito = static_cast<double>(b) / 100.0;
                 if (plazos.size() > 1)
                     rechazo = kDevPlazos;
-                else if (!plazos.isEmpty() && plazos.first().value(1).toDouble() < a)
+                else if (!plazos.isEmpty() && plazos.first().value(1).toDouble() < bajaCredito)
                     rechazo = kDevExcedeCredito;
                 if (rechazo)
                     return std::nullopt;
@@ -627,7 +640,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                          QStringLiteral(
                              "UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
                              "WHERE Id = :id"),
-                         {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
+                         {{QStringLiteral("a"), bajaCredito}, {QStringLiteral("id"), parcialidad->value(0)}});
                 exec(cnn,
                      QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a "
                                     "WHERE Id = :nota"),
@@ -712,22 +725,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                               {{QStringLiteral("pendientes"), pendientes - sinEntregar},
                                {QStringLiteral("id"), renglon}});
             }
-            // The header's sums are those of the lines that remain, as the sale save stored them.
-            const auto sumas =
-                first(cnn,
-                      QStringLiteral("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), "
-                                     "0), COALESCE(SUM(TotalIEPS), 0), COALESCE(SUM(TotalISH), 0) "
-                                     "FROM Tbl_App_Kardex WHERE Saldo = :nota"),
-                      n);
-            exec(
-                cnn,
-                QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = "
-                               ":ieps, TotalISH = :ish WHERE Id = :nota"),
-                {{QStringLiteral("subtotal"), RedondeaMoneda(sumas->value(0).toDouble())},
-                 {QStringLiteral("iva"), RedondeaMoneda(sumas->value(1).toDouble())},
-                 {QStringLiteral("ieps"), RedondeaMoneda(sumas->value(2).toDouble())},
-                 {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
-                 {QStringLiteral("nota"), nota}});
+            RecalculaImportesNota(cnn, nota);
             marcar("Commit");
             return TDevolucion{codigo, nombre, q, nota, idInv, RedondeaMoneda(a), credito};
         });

@@ -1,5 +1,6 @@
 #include "cash/Credito.h"
 
+#include "cash/ImportesNota.h"
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
@@ -534,23 +535,25 @@ void TCredito::Descuento(int credito, int descuento) {
             const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
             const double totalIva = iva > 0 ? iva / 100 * base : l.value(5).toDouble();
             const double totalIeps = ieps > 0 ? base * ieps / 100 : l.value(6).toDouble();
-            execCount(
-                cnn,
-                QStringLiteral("UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, TotalIVA = :tiva, TotalIEPS = "
-                               ":tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
-                {{QStringLiteral("psiva"), precio},
-                 {QStringLiteral("tiva"), totalIva},
-                 {QStringLiteral("tieps"), totalIeps},
-                 {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
-                 {QStringLiteral("subtotal"), base + totalIva + totalIeps},
-                 {QStringLiteral("id"), l.value(0)}});
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, SubTotalIVA = :base, TotalIVA = "
+                          ":tiva, TotalIEPS = :tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
+                      {{QStringLiteral("psiva"), precio},
+                       {QStringLiteral("base"), base},
+                       {QStringLiteral("tiva"), totalIva},
+                       {QStringLiteral("tieps"), totalIeps},
+                       {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
+                       {QStringLiteral("subtotal"), base + totalIva + totalIeps},
+                       {QStringLiteral("id"), l.value(0)}});
         }
         const double total = scalar(cnn, sumaLineas, s).toDouble();
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
-        const qint64 baja = bajaDescuento(documento, antes, centavos(total));
+        RecalculaImportesNota(cnn, documento);
+        const qint64 baja = BajaCreditoNota(cnn, documento, antes, antes - centavos(total));
         if (baja <= 0)
             return;
         const qint64 saldo = centavos(nota->value(2).toDouble()) - baja;
@@ -584,28 +587,6 @@ void TCredito::Descuento(int credito, int descuento) {
               {QStringLiteral("fecha"), platform::Clock::now()},
               {QStringLiteral("usuario"), ctx_.ConfUsuario}});
     });
-}
-
-qint64 TCredito::bajaDescuento(const QVariant& documento, qint64 antes, qint64 despues) const {
-    Connection& cnn = ctx_.cnn;
-    const qint64 baja = std::max<qint64>(0, antes - despues);
-    // A note invoiced alone whose credit took the invoice's total (its withholdings off) drops in
-    // the invoice's terms: the part of the sale's drop the invoice charged.
-    const auto c =
-        first(cnn,
-              QStringLiteral(
-                  "SELECT COALESCE(SUM(C.Cantidad), 0), COUNT(C.Id), COUNT(C.CantidadFacturada), (SELECT "
-                  "COUNT(*) FROM Tbl_App_Saldos S WHERE S.UUIDFactura = (SELECT N.UUIDFactura FROM "
-                  "Tbl_App_Saldos N WHERE N.Id = :saldo)) FROM Tbl_App_Credito C WHERE C.Documento = "
-                  ":saldo"),
-              {{QStringLiteral("saldo"), documento}});
-    if (!c || antes <= 0 || c->value(1).toInt() != 1 || c->value(2).toInt() != 1 || c->value(3).toInt() != 1)
-        return baja;
-    const qint64 credito = centavos(c->value(0).toDouble());
-    if (credito <= 0 || credito == antes)
-        return baja;
-    // Rounded to the centavo, halves away from zero, on whole centavos.
-    return (2 * baja * credito + antes) / (2 * antes);
 }
 
 void TCredito::adeudos(ReportData& d, int cliente) const {
