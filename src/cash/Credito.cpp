@@ -522,19 +522,31 @@ void TCredito::Descuento(int credito, int descuento) {
         const Params s{{QStringLiteral("saldo"), documento}};
         const QString sumaLineas =
             QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :saldo");
-        const qint64 antes = centavos(scalar(cnn, sumaLineas, s).toDouble());
+        // What the note charged, as its credit took it: the drop is measured from there.
+        const qint64 antes = centavos(
+            scalar(cnn, QStringLiteral("SELECT COALESCE(Total, 0) FROM Tbl_App_Saldos WHERE Id = :saldo"), s)
+                .toDouble());
         for (const QSqlRecord& l :
              rows(cnn,
                   QStringLiteral(
-                      "SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM Tbl_App_Kardex "
-                      "WHERE Saldo = :saldo"),
+                      "SELECT K.Id, K.Cantidad, K.PrecioSIVA, K.Iva, K.IEPS, K.TotalIVA, K.TotalIEPS, "
+                      "COALESCE(P.TipoIEPS, 0) FROM Tbl_App_Kardex K LEFT JOIN Tbl_App_Productos P ON "
+                      "P.Id = K.Codigo WHERE K.Saldo = :saldo"),
                   s)) {
             double precio = l.value(2).toDouble();
             precio -= precio * pct / 100;
-            const double base = RedondeaMoneda(l.value(1).toDouble() * precio);
+            const double cantidad = l.value(1).toDouble();
+            const double base = RedondeaMoneda(cantidad * precio);
             const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
-            const double totalIva = iva > 0 ? iva / 100 * base : l.value(5).toDouble();
-            const double totalIeps = ieps > 0 ? base * ieps / 100 : l.value(6).toDouble();
+            // A quota is charged per unit, whatever the price: it stays.
+            const bool cuota = l.value(7).toInt() != 0;
+            // Each amount rounded to the centavo where it is stored: the line charges what it says.
+            const double totalIeps = cuota      ? l.value(6).toDouble()
+                                     : ieps > 0 ? RedondeaMoneda(base * ieps / 100)
+                                                : l.value(6).toDouble();
+            // A line's quota bears IVA, as the sale charged it.
+            const double totalIva = iva > 0 ? RedondeaMoneda(iva / 100 * (cuota ? base + totalIeps : base))
+                                            : l.value(5).toDouble();
             execCount(cnn,
                       QStringLiteral(
                           "UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, SubTotalIVA = :base, TotalIVA = "
@@ -543,7 +555,9 @@ void TCredito::Descuento(int credito, int descuento) {
                        {QStringLiteral("base"), base},
                        {QStringLiteral("tiva"), totalIva},
                        {QStringLiteral("tieps"), totalIeps},
-                       {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
+                       {QStringLiteral("precio"), cuota && cantidad != 0
+                                                      ? (base + totalIva + totalIeps) / cantidad
+                                                      : precio + precio * iva / 100 + precio * ieps / 100},
                        {QStringLiteral("subtotal"), base + totalIva + totalIeps},
                        {QStringLiteral("id"), l.value(0)}});
         }

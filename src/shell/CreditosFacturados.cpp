@@ -44,21 +44,15 @@ void CompletaCantidadFacturada(Connection& cnn) {
                                       "COALESCE(Serie, '') = :serie"),
                        {{QStringLiteral("folio"), text(c.value(3)).trimmed().toLongLong()},
                         {QStringLiteral("serie"), text(c.value(4))}});
+        // Goods given back since the invoice lowered the credit, not the invoice. Discounts are
+        // recorded only since the invoiced amount is kept: a credit without it has none to add.
         if (facturada.isNull() && c.value(6).toInt() == 1)
             facturada =
                 c.value(2).toDouble() +
                 scalar(cnn,
-                       QStringLiteral(
-                           "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexDevolucionesInv WHERE "
-                           "Saldo = :nota AND Fecha >= (SELECT FechaFactura FROM Tbl_App_Saldos WHERE Id = "
-                           ":nota)"),
-                       nota)
-                    .toDouble() +
-                scalar(cnn,
-                       QStringLiteral(
-                           "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_DescuentosCredito WHERE "
-                           "Documento = :nota AND Fecha >= (SELECT FechaFactura FROM Tbl_App_Saldos WHERE "
-                           "Id = :nota)"),
+                       QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_KardexDevolucionesInv "
+                                      "WHERE Saldo = :nota AND Fecha >= (SELECT FechaFactura FROM "
+                                      "Tbl_App_Saldos WHERE Id = :nota)"),
                        nota)
                     .toDouble();
         if (facturada.isNull())

@@ -150,7 +150,9 @@ void sorteaAjustesDeCredito(CasoOraculo& c) {
         for (size_t n = 0; n < c.Notas.size(); ++n)
             c.DescuentosAntesDeFactura.push_back(
                 n > 0 && b.si(0.4) ? 0 : b.uno(std::vector<double>{1, 5, 10, 12.5, 33.3}));
-    c.SinCantidadFacturada = b.si(0.25);
+    // A credit stored before its invoiced amount was kept tells a return from just before its
+    // invoice from one just after only by the tills' clocks: none is drawn with one.
+    c.SinCantidadFacturada = !c.DevolucionAntesDeFactura && b.si(0.25);
 }
 
 } // namespace
