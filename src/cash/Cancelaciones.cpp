@@ -1,4 +1,5 @@
 #include "cash/Cancelaciones.h"
+#include "cash/ImportesNota.h"
 
 #include "cards/ReversoTarjeta.h"
 #include "finance/Bancos.h"
@@ -595,6 +596,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             const double sinMover =
                 cantidad - ExistenciaTomadaPorLinea(ctx_, ahoraLinea->value(1), cantidad, pendientes);
             const double aExistencia = RedondeaDecimales(q - std::min(q, sinMover), 3);
+            double bajaCredito = a;
             // The credit is decided on again as it is now, taken: a payment made at another till
             // since the question would otherwise be returned past, leaving a negative balance.
             if (credito) {
@@ -604,9 +606,20 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                                         ":nota ORDER BY Id") +
                              paraCambiar,
                          n);
+                // A credit that took its invoice's total drops by the returned goods' part of it;
+                // the rest stays open on the invoice for its credit note.
+                const auto centavosDe = [](double v) { return qRound64(RedondeaMoneda(v) * 100); };
+                const qint64 antes = centavosDe(
+                    scalar(cnn,
+                           QStringLiteral(
+                               "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :nota"),
+                           n)
+                        .toDouble());
+                if (const qint64 b = BajaCreditoNota(cnn, nota, antes, centavosDe(a)); b != centavosDe(a))
+                    bajaCredito = static_cast<double>(b) / 100.0;
                 if (plazos.size() > 1)
                     rechazo = kDevPlazos;
-                else if (!plazos.isEmpty() && plazos.first().value(1).toDouble() < a)
+                else if (!plazos.isEmpty() && plazos.first().value(1).toDouble() < bajaCredito)
                     rechazo = kDevExcedeCredito;
                 if (rechazo)
                     return std::nullopt;
@@ -628,8 +641,9 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             marcar("Importes");
             // Every amount the return lowers is worked out here and stored to the centavo, so the
             // note lands on what it shows, never on the residue of a subtraction.
-            const auto menos = [&](const QVariant& v, const QString& que) {
-                return isNull(v) ? v : QVariant(MontoValido(v.toDouble() - a, que, TRangoMonto::ConSigno));
+            const auto menos = [&](const QVariant& v, double cuanto, const QString& que) {
+                return isNull(v) ? v
+                                 : QVariant(MontoValido(v.toDouble() - cuanto, que, TRangoMonto::ConSigno));
             };
             const QString deLaNota = QStringLiteral("de la nota No. %1").arg(nota);
             if (credito) {
@@ -638,19 +652,19 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                         cnn,
                         QStringLiteral(
                             "UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
-                        {{QStringLiteral("cantidad"),
-                          menos(parcialidad->value(2), QStringLiteral("El crédito ") + deLaNota)},
-                         {QStringLiteral("saldo"),
-                          menos(parcialidad->value(1), QStringLiteral("El saldo del crédito ") + deLaNota)},
+                        {{QStringLiteral("cantidad"), menos(parcialidad->value(2), bajaCredito,
+                                                            QStringLiteral("El crédito ") + deLaNota)},
+                         {QStringLiteral("saldo"), menos(parcialidad->value(1), bajaCredito,
+                                                         QStringLiteral("El saldo del crédito ") + deLaNota)},
                          {QStringLiteral("id"), parcialidad->value(0)}});
             }
             const auto cabecera = first(
                 cnn,
                 QStringLiteral("SELECT Total, EfectivoPagado, Efectivo FROM Tbl_App_Saldos WHERE Id = :nota"),
                 n);
-            Params importes{
-                {QStringLiteral("nota"), nota},
-                {QStringLiteral("total"), menos(cabecera->value(0), QStringLiteral("El total ") + deLaNota)}};
+            Params importes{{QStringLiteral("nota"), nota},
+                            {QStringLiteral("total"),
+                             menos(cabecera->value(0), a, QStringLiteral("El total ") + deLaNota)}};
             if (credito) {
                 exec(cnn,
                      QStringLiteral(
@@ -658,9 +672,9 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                      importes);
             } else {
                 const QVariant pagado =
-                    menos(cabecera->value(1), QStringLiteral("El efectivo pagado ") + deLaNota);
+                    menos(cabecera->value(1), a, QStringLiteral("El efectivo pagado ") + deLaNota);
                 const QVariant efectivo =
-                    menos(cabecera->value(2), QStringLiteral("El efectivo ") + deLaNota);
+                    menos(cabecera->value(2), a, QStringLiteral("El efectivo ") + deLaNota);
                 importes.insert(QStringLiteral("pagado"), pagado);
                 importes.insert(QStringLiteral("efectivo"), efectivo);
                 importes.insert(QStringLiteral("cambio"),
@@ -681,7 +695,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 exec(cnn,
                      QStringLiteral(
                          "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = :total WHERE Id = :id"),
-                     {{QStringLiteral("total"), menos(r.value(1), QStringLiteral("El total ") + deLaNota)},
+                     {{QStringLiteral("total"), menos(r.value(1), a, QStringLiteral("El total ") + deLaNota)},
                       {QStringLiteral("id"), r.value(0)}});
             marcar("Existencia");
             const double exAct =
@@ -727,19 +741,20 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 // a later return of "0.2" takes whole.
                 const double resto = RedondeaDecimales(cantidad - q, 3);
                 const double base = precioSIVA * resto;
-                exec(cnn,
-                     QStringLiteral(
-                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = :resto, Subtotal = "
-                         ":subtotal, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
-                         ":totalieps, TotalISH = :totalish WHERE Id = :id"),
-                     {{QStringLiteral("resto"), resto},
-                      {QStringLiteral("subtotal"),
-                       menos(l->value(16), QStringLiteral("El importe de \"%1\" ").arg(nombre) + deLaNota)},
-                      {QStringLiteral("subtotaliva"), base},
-                      {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
-                      {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
-                      {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
-                      {QStringLiteral("id"), renglon}});
+                exec(
+                    cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = :resto, Subtotal = "
+                        ":subtotal, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
+                        ":totalieps, TotalISH = :totalish WHERE Id = :id"),
+                    {{QStringLiteral("resto"), resto},
+                     {QStringLiteral("subtotal"),
+                      menos(l->value(16), a, QStringLiteral("El importe de \"%1\" ").arg(nombre) + deLaNota)},
+                     {QStringLiteral("subtotaliva"), base},
+                     {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
+                     {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
+                     {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
+                     {QStringLiteral("id"), renglon}});
                 if (sinEntregar > 0)
                     execCount(cnn,
                               QStringLiteral(
@@ -747,22 +762,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                               {{QStringLiteral("pendientes"), RedondeaDecimales(pendientes - sinEntregar, 3)},
                                {QStringLiteral("id"), renglon}});
             }
-            // The header's sums are those of the lines that remain, as the sale save stored them.
-            const auto sumas =
-                first(cnn,
-                      QStringLiteral("SELECT COALESCE(SUM(SubTotalIVA), 0), COALESCE(SUM(TotalIVA), "
-                                     "0), COALESCE(SUM(TotalIEPS), 0), COALESCE(SUM(TotalISH), 0) "
-                                     "FROM Tbl_App_Kardex WHERE Saldo = :nota"),
-                      n);
-            exec(
-                cnn,
-                QStringLiteral("UPDATE Tbl_App_Saldos SET SubTotal = :subtotal, TotalIVA = :iva, TotalIEPS = "
-                               ":ieps, TotalISH = :ish WHERE Id = :nota"),
-                {{QStringLiteral("subtotal"), RedondeaMoneda(sumas->value(0).toDouble())},
-                 {QStringLiteral("iva"), RedondeaMoneda(sumas->value(1).toDouble())},
-                 {QStringLiteral("ieps"), RedondeaMoneda(sumas->value(2).toDouble())},
-                 {QStringLiteral("ish"), RedondeaMoneda(sumas->value(3).toDouble())},
-                 {QStringLiteral("nota"), nota}});
+            RecalculaImportesNota(cnn, nota);
             marcar("Commit");
             return TDevolucion{codigo, nombre, q, nota, idInv, RedondeaMoneda(a), credito};
         });

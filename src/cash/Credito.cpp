@@ -1,5 +1,6 @@
 #include "cash/Credito.h"
 
+#include "cash/ImportesNota.h"
 #include "finance/Bancos.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
@@ -521,36 +522,52 @@ void TCredito::Descuento(int credito, int descuento) {
         const Params s{{QStringLiteral("saldo"), documento}};
         const QString sumaLineas =
             QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :saldo");
-        const qint64 antes = centavos(scalar(cnn, sumaLineas, s).toDouble());
+        // What the note charged, as its credit took it: the drop is measured from there.
+        const qint64 antes = centavos(
+            scalar(cnn, QStringLiteral("SELECT COALESCE(Total, 0) FROM Tbl_App_Saldos WHERE Id = :saldo"), s)
+                .toDouble());
         for (const QSqlRecord& l :
              rows(cnn,
                   QStringLiteral(
-                      "SELECT Id, Cantidad, PrecioSIVA, Iva, IEPS, TotalIVA, TotalIEPS FROM Tbl_App_Kardex "
-                      "WHERE Saldo = :saldo"),
+                      "SELECT K.Id, K.Cantidad, K.PrecioSIVA, K.Iva, K.IEPS, K.TotalIVA, K.TotalIEPS, "
+                      "COALESCE(P.TipoIEPS, 0) FROM Tbl_App_Kardex K LEFT JOIN Tbl_App_Productos P ON "
+                      "P.Id = K.Codigo WHERE K.Saldo = :saldo"),
                   s)) {
             double precio = l.value(2).toDouble();
             precio -= precio * pct / 100;
-            const double base = RedondeaMoneda(l.value(1).toDouble() * precio);
+            const double cantidad = l.value(1).toDouble();
+            const double base = RedondeaMoneda(cantidad * precio);
             const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
-            const double totalIva = iva > 0 ? iva / 100 * base : l.value(5).toDouble();
-            const double totalIeps = ieps > 0 ? base * ieps / 100 : l.value(6).toDouble();
-            execCount(
-                cnn,
-                QStringLiteral("UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, TotalIVA = :tiva, TotalIEPS = "
-                               ":tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
-                {{QStringLiteral("psiva"), precio},
-                 {QStringLiteral("tiva"), totalIva},
-                 {QStringLiteral("tieps"), totalIeps},
-                 {QStringLiteral("precio"), precio + precio * iva / 100 + precio * ieps / 100},
-                 {QStringLiteral("subtotal"), base + totalIva + totalIeps},
-                 {QStringLiteral("id"), l.value(0)}});
+            // A quota is charged per unit, whatever the price: it stays.
+            const bool cuota = l.value(7).toInt() != 0;
+            // Each amount rounded to the centavo where it is stored: the line charges what it says.
+            const double totalIeps = cuota      ? l.value(6).toDouble()
+                                     : ieps > 0 ? RedondeaMoneda(base * ieps / 100)
+                                                : l.value(6).toDouble();
+            // A line's quota bears IVA, as the sale charged it.
+            const double totalIva = iva > 0 ? RedondeaMoneda(iva / 100 * (cuota ? base + totalIeps : base))
+                                            : l.value(5).toDouble();
+            execCount(cnn,
+                      QStringLiteral(
+                          "UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, SubTotalIVA = :base, TotalIVA = "
+                          ":tiva, TotalIEPS = :tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
+                      {{QStringLiteral("psiva"), precio},
+                       {QStringLiteral("base"), base},
+                       {QStringLiteral("tiva"), totalIva},
+                       {QStringLiteral("tieps"), totalIeps},
+                       {QStringLiteral("precio"), cuota && cantidad != 0
+                                                      ? (base + totalIva + totalIeps) / cantidad
+                                                      : precio + precio * iva / 100 + precio * ieps / 100},
+                       {QStringLiteral("subtotal"), base + totalIva + totalIeps},
+                       {QStringLiteral("id"), l.value(0)}});
         }
         const double total = scalar(cnn, sumaLineas, s).toDouble();
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
-        const qint64 baja = bajaDescuento(documento, antes, centavos(total));
+        RecalculaImportesNota(cnn, documento);
+        const qint64 baja = BajaCreditoNota(cnn, documento, antes, antes - centavos(total));
         if (baja <= 0)
             return;
         const qint64 saldo = centavos(nota->value(2).toDouble()) - baja;
@@ -584,28 +601,6 @@ void TCredito::Descuento(int credito, int descuento) {
               {QStringLiteral("fecha"), platform::Clock::now()},
               {QStringLiteral("usuario"), ctx_.ConfUsuario}});
     });
-}
-
-qint64 TCredito::bajaDescuento(const QVariant& documento, qint64 antes, qint64 despues) const {
-    Connection& cnn = ctx_.cnn;
-    const qint64 baja = std::max<qint64>(0, antes - despues);
-    // A note invoiced alone whose credit took the invoice's total (its withholdings off) drops in
-    // the invoice's terms: the part of the sale's drop the invoice charged.
-    const auto c =
-        first(cnn,
-              QStringLiteral(
-                  "SELECT COALESCE(SUM(C.Cantidad), 0), COUNT(C.Id), COUNT(C.CantidadFacturada), (SELECT "
-                  "COUNT(*) FROM Tbl_App_Saldos S WHERE S.UUIDFactura = (SELECT N.UUIDFactura FROM "
-                  "Tbl_App_Saldos N WHERE N.Id = :saldo)) FROM Tbl_App_Credito C WHERE C.Documento = "
-                  ":saldo"),
-              {{QStringLiteral("saldo"), documento}});
-    if (!c || antes <= 0 || c->value(1).toInt() != 1 || c->value(2).toInt() != 1 || c->value(3).toInt() != 1)
-        return baja;
-    const qint64 credito = centavos(c->value(0).toDouble());
-    if (credito <= 0 || credito == antes)
-        return baja;
-    // Rounded to the centavo, halves away from zero, on whole centavos.
-    return (2 * baja * credito + antes) / (2 * antes);
 }
 
 void TCredito::adeudos(ReportData& d, int cliente) const {

@@ -152,8 +152,5 @@ private:
     int aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>& notas);
     // The customer's open, not yet due and overdue balances as of now.
     void adeudos(platform::report::ReportData& d, int cliente) const;
-    // What a discount that took the sale of note `documento` from `antes` to `despues` centavos
-    // takes off its credit, in centavos.
-    qint64 bajaDescuento(const QVariant& documento, qint64 antes, qint64 despues) const;
     TContexto& ctx_;
 };

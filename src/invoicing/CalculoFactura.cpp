@@ -1,5 +1,6 @@
 #include "invoicing/CadenaOriginal.h"
 #include "invoicing/Factura.h"
+#include "invoicing/LiquidaFactura.h"
 #include "invoicing/TextosCfdi.h"
 #include "shell/Redondeo.h"
 
@@ -35,10 +36,6 @@ TImpuestoConcepto exento(const QString& base) {
     return {base, QStringLiteral("002"), QStringLiteral("Exento"), QString(), QString()};
 }
 
-qint64 centavos(double v) {
-    return std::llround(r2(v) * 100.0);
-}
-
 // At a price with taxes, all but the lodging tax: the invoice declares that one apart.
 double unitarioDePrecio(const TLineaFactura& l, const TOpcionesFactura& op) {
     if (op.NoDesglosar)
@@ -62,7 +59,7 @@ double unitario(const TLineaFactura& l, const TOpcionesFactura& op) {
     const double guardado = op.NoDesglosar ? l.Importe - l.TotalISH
                             : op.NoIEPS    ? l.Base + l.TotalIEPS
                                            : l.Base;
-    return centavos(o * q) == centavos(guardado) ? o : r6(guardado / q);
+    return CentavosImpuesto(o * q) == CentavosImpuesto(guardado) ? o : r6(guardado / q);
 }
 
 // How a line is taxed: its IVA rate ("0" for none) and the IEPS it breaks out. A discount line
@@ -171,7 +168,7 @@ std::vector<qint64> reparte(double cargo, const std::vector<qint64>& caben, cons
 // What those cannot hold comes off the note's other concepts, scaled by their taxes, so the
 // invoice still charges what the ticket charged.
 void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<Pieza>& piezas) {
-    const qint64 x = -centavos(unitario(l, op) * r3(l.Cantidad));
+    const qint64 x = -CentavosImpuesto(unitario(l, op) * r3(l.Cantidad));
     if (x <= 0)
         return;
     const auto aplica = [&](const std::vector<Pieza*>& a, const std::vector<qint64>& partes) {
@@ -194,7 +191,7 @@ void descuenta(const TLineaFactura& l, const TOpcionesFactura& op, std::vector<P
         reparte(static_cast<double>(x), caben, std::vector<double>(caben.size(), 1));
     // Lodging given back takes its tax off with it, and so the IVA on that tax: off the concepts of
     // its class that bear the tax, in the share of the amount each took.
-    if (const qint64 ish = -centavos(l.TotalISH); ish > 0) {
+    if (const qint64 ish = -CentavosImpuesto(l.TotalISH); ish > 0) {
         qint64 peso = 0;
         for (size_t i = 0; i < mismas.size(); ++i)
             if (mismas[i]->l->TotalISH > 0)
@@ -245,7 +242,7 @@ std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& o
         if ((l.PrecioSIVA > 0 || (l.PrecioSIVA == 0 && conCuota(l) && l.TotalIEPS > 0)) &&
             r3(l.Cantidad) > 0) {
             const double o = unitario(l, op), q = r3(l.Cantidad);
-            piezas.push_back({&l, o, q, centavos(o * q), factor(l, op), clase(l, op)});
+            piezas.push_back({&l, o, q, CentavosImpuesto(o * q), factor(l, op), clase(l, op)});
             piezas.back().tasaNota = n.Iva;
         }
     // Goods given back at a negative quantity come off like a discount line: a concept cannot
@@ -256,13 +253,6 @@ std::vector<Pieza> piezasDeNota(const TNotaFactura& n, const TOpcionesFactura& o
     return piezas;
 }
 
-// The cents the authority admits as a tax on `base` at `tasa`, both ends included; none below
-// zero, which no amount may be, however small the base.
-std::pair<qint64, qint64> admitidos(double base, double tasa) {
-    return {std::max<qint64>(0, static_cast<qint64>(std::floor((base - 0.005) * tasa * 100 + 1e-9))),
-            static_cast<qint64>(std::ceil((base + 0.005) * tasa * 100 - 1e-9))};
-}
-
 // The IEPS at a rate and the IVA of a concept that is its line as charged, so that the invoice
 // charges what the ticket did to the cent, each within the rounding the authority admits on its
 // base; none when no such pair exists.
@@ -271,58 +261,35 @@ std::optional<std::pair<double, double>> impuestosDeLinea(const TLineaFactura& l
                                                           double tasaIEPS, double cuota, double tasaIVA) {
     const double base = op.NoIEPS ? l.Base + l.TotalIEPS : l.Base;
     const bool soloCuota = cuota > 0 && l.PrecioSIVA == 0;
-    if ((l.Base == 0 && !soloCuota) || p.desc != 0 || tasaIVA <= 0 || centavos(neto) != centavos(base))
+    if ((l.Base == 0 && !soloCuota) || p.desc != 0 || tasaIVA <= 0 ||
+        CentavosImpuesto(neto) != CentavosImpuesto(base))
         return std::nullopt;
     if (cuota > 0) {
         // A fixed amount per unit is not rounded: only the IVA on it can take the ticket's.
-        const qint64 iva = centavos(l.TotalIVA);
-        const auto [ivaMenor, ivaMayor] = admitidos(r2(l.TotalISH + neto + cuota), tasaIVA);
+        const qint64 iva = CentavosImpuesto(l.TotalIVA);
+        const auto [ivaMenor, ivaMayor] = ImportesAdmitidos(r2(l.TotalISH + neto + cuota), tasaIVA);
         return iva >= ivaMenor && iva <= ivaMayor ? std::optional{std::pair{cuota, iva / 100.0}}
                                                   : std::nullopt;
     }
-    const qint64 impuestos = centavos(l.Importe) - centavos(neto) - centavos(l.TotalISH);
-    const qint64 calculado = tasaIEPS > 0 ? centavos(neto * tasaIEPS) : 0;
-    const auto [menor, mayor] = tasaIEPS > 0 ? admitidos(neto, tasaIEPS) : std::pair<qint64, qint64>{0, 0};
+    const qint64 impuestos =
+        CentavosImpuesto(l.Importe) - CentavosImpuesto(neto) - CentavosImpuesto(l.TotalISH);
+    const qint64 calculado = tasaIEPS > 0 ? CentavosImpuesto(neto * tasaIEPS) : 0;
+    const auto [menor, mayor] =
+        tasaIEPS > 0 ? ImportesAdmitidos(neto, tasaIEPS) : std::pair<qint64, qint64>{0, 0};
     for (qint64 d = 0; d <= mayor - menor; ++d)
         for (const qint64 u : {calculado - d, calculado + d}) {
             if (u < menor || u > mayor)
                 continue;
             const qint64 iva = impuestos - u;
-            const auto [ivaMenor, ivaMayor] = admitidos(r2(l.TotalISH + neto + u / 100.0), tasaIVA);
+            const auto [ivaMenor, ivaMayor] = ImportesAdmitidos(r2(l.TotalISH + neto + u / 100.0), tasaIVA);
             if (iva >= ivaMenor && iva <= ivaMayor)
                 return std::pair{u / 100.0, iva / 100.0};
         }
     return std::nullopt;
 }
 
-// Of one concept, each IVA base that carries quota amounts as it was before it was rounded to
-// the cent, so that it can follow a quota amount the centavo pass moves.
-struct BasesIVA {
-    std::array<double, kLugares> exacta{};  // by the IVA's place
-    std::array<int, kLugares> portadora{};  // by a quota's place: the IVA's place that carries it, or -1
-    std::array<quint32, kLugares> siguen{}; // by the IVA's place: the places whose base is that one
-    std::array<qint64, kLugares> cuota{};   // by a quota's place: its amount as made, in millionths
-    bool alguna = false;                    // whether any base carries a quota
-    BasesIVA() { portadora.fill(-1); }
-    void lleva(int lugar, double importe, int iva, double base, quint32 lugares) {
-        alguna = true;
-        portadora[lugar] = iva;
-        cuota[lugar] = std::llround(importe * 1e6);
-        exacta[iva] = base;
-        siguen[iva] = lugares;
-    }
-};
-
-// By the concept's place in the invoice, only the concepts whose IVA base carries a quota: most
-// carry none, and an invoice may hold tens of thousands of concepts.
-using BasesPorConcepto = std::unordered_map<size_t, BasesIVA>;
-
-quint32 marca(int l) {
-    return quint32{1} << l;
-}
-
 TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TResumenImpuestos& r,
-                                 BasesIVA& bases) {
+                                 TBasesIVA& bases) {
     const TLineaFactura& l = *p.l;
     const double t = p.t / 100.0, desc = p.desc / 100.0;
     r.S += t;
@@ -406,7 +373,7 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
             // Subject to IVA at its rate, which on so small a base comes to nothing (or to the
             // least the authority admits on it).
             const double tasa = r6(tasaEnNada(l, p.tasaNota) / 100.0);
-            const qint64 importe = std::max<qint64>(0, admitidos(r2(ish + neto + U), tasa).first);
+            const qint64 importe = std::max<qint64>(0, ImportesAdmitidos(r2(ish + neto + U), tasa).first);
             cf.Lugares.pon(
                 T1, impuesto(textoBaseIVA, "002", "Tasa", TextoTasa(tasa), TextoImporte(importe / 100.0)));
             r.SumaIVA += importe / 100.0;
@@ -415,7 +382,8 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
         }
         // The IVA withheld rests on the same base, and the ISR too when it takes the IEPS.
         if (ieps && l.TipoIEPS != 0)
-            bases.lleva(T4, U, T1, ish + neto + U, marca(T1) | marca(R1) | (op.ISRConIEPS ? marca(R2) : 0));
+            bases.lleva(T4, U, T1, ish + neto + U,
+                        MarcaLugar(T1) | MarcaLugar(R1) | (op.ISRConIEPS ? MarcaLugar(R2) : 0));
     }
     // Only IVA actually transferred can be withheld.
     if (op.Retencion && trasladaIVA) {
@@ -437,12 +405,12 @@ TConceptoFactura conceptoDeLinea(const Pieza& p, const TOpcionesFactura& op, TRe
 }
 
 void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op,
-                         TCalculoFactura& c, BasesPorConcepto& bases) {
+                         TCalculoFactura& c, TBasesPorConcepto& bases) {
     // Each concept is built once where it stays.
     c.Conceptos.reserve(static_cast<size_t>(c.N));
     for (const TNotaFactura& n : notas)
         for (const Pieza& p : piezasDeNota(n, op)) {
-            BasesIVA b;
+            TBasesIVA b;
             c.Conceptos.push_back(conceptoDeLinea(p, op, c.Resumen, b));
             if (b.alguna)
                 bases.emplace(c.Conceptos.size() - 1, b);
@@ -450,7 +418,7 @@ void conceptosDetallados(const std::vector<TNotaFactura>& notas, const TOpciones
 }
 
 void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFactura& op, TCalculoFactura& c,
-                      BasesPorConcepto& bases) {
+                      TBasesPorConcepto& bases) {
     TResumenImpuestos& r = c.Resumen;
     const bool desglosaIEPS = !op.NoIEPS && !op.NoDesglosar;
     for (const TNotaFactura& n : notas) {
@@ -500,7 +468,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                 const QString tasa = TextoTasa(l.IEPS);
                 auto q = std::find_if(cuotas.begin(), cuotas.end(),
                                       [&](const Cuota& x) { return x.tasa == tasa; });
-                if (q == cuotas.end() && cuotas.size() < static_cast<size_t>(kCuotas))
+                if (q == cuotas.end())
                     q = cuotas.insert(cuotas.end(), {tasa});
                 if (q != cuotas.end() && unidadesCuota(p) > 0) {
                     u = r6(unidadesCuota(p) * r6(l.IEPS));
@@ -545,7 +513,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                                             TextoImporte(importe)));
             r.TotalIEPS += importe;
         }
-        BasesIVA bi;
+        TBasesIVA bi;
         const auto exacta = [&](int iva) {
             return iva == T1 ? b16 : iva == T2 ? b8 : iva == T3 ? bCero : bExento;
         };
@@ -556,7 +524,7 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
                                        TextoNumero(importe)));
             r.TotalIEPS += importe;
             if (const int iva = cuotas[i].portadora; iva >= 0)
-                bi.lleva(q, importe, iva, exacta(iva), marca(iva));
+                bi.lleva(q, importe, iva, exacta(iva), MarcaLugar(iva));
         }
         for (const auto& [base, lugar, tasa] : {std::tuple{b16, T1, 0.16}, std::tuple{b8, T2, 0.08}}) {
             const double b = r2(base);
@@ -576,10 +544,6 @@ void conceptosPorNota(const std::vector<TNotaFactura>& notas, const TOpcionesFac
             bases.emplace(c.Conceptos.size(), bi);
         c.Conceptos.push_back(std::move(cf));
     }
-}
-
-qint64 micras(const QString& texto) {
-    return std::llround(texto.toDouble() * 1e6);
 }
 
 // Where a transfer row goes: IEPS at the fixed rates in their order, then the other IEPS; IVA
@@ -612,9 +576,7 @@ void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& 
     qint64 retenido[2] = {};
     bool retiene[2] = {};
     for (const TConceptoFactura& k : conceptos) {
-        for (int i = T1; i < R1; ++i) {
-            if (!k.Lugares[i])
-                continue;
+        for (int i : k.Lugares.Traslados()) {
             const TImpuestoConcepto& e = *k.Lugares[i];
             auto f = std::find_if(traslados.begin(), traslados.end(), [&](const Fila& x) {
                 return x.clave.Impuesto == e.Impuesto && x.clave.TipoFactor == e.TipoFactor &&
@@ -622,13 +584,13 @@ void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& 
             });
             if (f == traslados.end())
                 f = traslados.insert(traslados.end(), {e, 0, 0, ordenTraslado(e)});
-            f->base += micras(e.Base);
-            f->importe += micras(e.Importe);
+            f->base += MicrasImpuesto(e.Base);
+            f->importe += MicrasImpuesto(e.Importe);
         }
         for (int i : {R1, R2})
             if (k.Lugares[i]) {
                 retiene[i - R1] = true;
-                retenido[i - R1] += centavos(k.Lugares[i]->Importe.toDouble());
+                retenido[i - R1] += CentavosImpuesto(k.Lugares[i]->Importe.toDouble());
             }
     }
     std::stable_sort(traslados.begin(), traslados.end(),
@@ -642,7 +604,7 @@ void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& 
                                exenta ? QString() : TextoImporte(importe),
                                TextoImporte(static_cast<double>(f.base) / 1e6)});
         if (!exenta) {
-            trasladado += centavos(importe);
+            trasladado += CentavosImpuesto(importe);
             conImporte = true;
         }
     }
@@ -657,10 +619,11 @@ void resumen(const std::vector<TConceptoFactura>& conceptos, TResumenImpuestos& 
         r.TotalImpuestosRetenidos = TextoImporte((retenido[0] + retenido[1]) / 100.0);
 
     r.SubTotal = TextoImporte(r.S);
-    qint64 total = centavos(r.S) + trasladado + centavos(r.TotalISH) - retenido[0] - retenido[1];
+    qint64 total =
+        CentavosImpuesto(r.S) + trasladado + CentavosImpuesto(r.TotalISH) - retenido[0] - retenido[1];
     if (r.D > 0) {
         r.Descuento = TextoImporte(r.D);
-        total -= centavos(r.D);
+        total -= CentavosImpuesto(r.D);
     }
     r.Total = TextoImporte(total / 100.0);
 }
@@ -673,225 +636,8 @@ qint64 cobradoPorFactura(const TCalculoFactura& c) {
     r.D = c.Resumen.D;
     r.TotalISH = c.Resumen.TotalISH;
     resumen(c.Conceptos, r);
-    return centavos(r.Total.toDouble()) + centavos(r.TotalImpuestosRetenidos.toDouble());
+    return CentavosImpuesto(r.Total.toDouble()) + CentavosImpuesto(r.TotalImpuestosRetenidos.toDouble());
 }
-
-// A decimal text as a whole number and its decimals: "4.841" is 4841 and 3.
-std::pair<qint64, int> decimal(const QString& texto) {
-    const qsizetype punto = texto.indexOf(u'.');
-    const int decimales = punto < 0 ? 0 : static_cast<int>(texto.size() - punto - 1);
-    QString digitos = texto;
-    if (punto >= 0)
-        digitos.remove(punto, 1);
-    return {digitos.toLongLong(), decimales};
-}
-
-qint64 potencia10(int n) {
-    qint64 p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
-}
-
-// The least and the greatest amounts, in millionths, the authority admits for a quota's amount
-// written with `decimales` decimals: its units known to half their last written decimal, times
-// the quota, the lower cut down and the upper rounded up to those decimals. Whole numbers keep
-// them exact.
-std::pair<qint64, qint64> limitesCuota(const QString& base, const QString& cuota, int decimales) {
-    const auto [b, db] = decimal(base);
-    const auto [q, dq] = decimal(cuota);
-    // (2b ∓ 1) × q over 2 × 10^(db + dq), in units of 10^-decimales.
-    const int corte = db + dq - decimales;
-    const qint64 abajo = std::max<qint64>(0, 2 * b - 1) * q, arriba = (2 * b + 1) * q;
-    qint64 menor = 0, mayor = 0;
-    if (corte >= 0) {
-        const qint64 d = 2 * potencia10(corte);
-        menor = abajo / d;
-        mayor = (arriba + d - 1) / d;
-    } else {
-        menor = abajo * potencia10(-corte) / 2;
-        mayor = (arriba * potencia10(-corte) + 1) / 2;
-    }
-    const qint64 escala = potencia10(6 - decimales);
-    return {menor * escala, mayor * escala};
-}
-
-// The text of an IVA base that followed the quota it carries, in the style it was written in.
-QString textoBase(const QString& antes, double exacta) {
-    const double b = r2(exacta);
-    if (b <= 0)
-        return TextoNumero(r6(exacta));
-    return decimal(antes).second == 2 ? TextoImporte(b) : TextoNumero(b);
-}
-
-// What the IVA and the IEPS at a rate could not take, `falta` cents, moves to the IEPS quotas,
-// whose amounts carry six decimals: a quota's summary row rounds the sum of its concepts' amounts
-// to the cent, so a few thousandths on them move the total a cent. Each amount stays within the
-// limits the authority admits on it at the decimals it is written with: one of six decimals
-// within those of six, or one that lands on a whole cent within those of two, which are wider. A
-// row moves to the nearest whole cent it can reach, else just past the half cent, the row that
-// moves least first. The IVA base that carries a quota follows it, its amount still within its
-// limits; a row whose move would take an amount off them keeps the cent where it is. What no
-// row could take is returned.
-qint64 liquidaCuotas(TCalculoFactura& c, const BasesPorConcepto& bases, qint64 falta) {
-    struct Entrada {
-        size_t k; // the concept
-        int lugar;
-        qint64 importe, menor, mayor, menorCentavo, mayorCentavo; // in millionths
-    };
-    struct Fila {
-        std::vector<Entrada> entradas;
-        qint64 suma = 0;
-        bool cerrada = false;
-    };
-    const qint64 paso = falta > 0 ? 1 : -1;
-    std::vector<Fila> filas;
-    QHash<QString, size_t> filaDe;
-    for (size_t k = 0; k < c.Conceptos.size(); ++k)
-        for (int i = T1; i < R1; ++i)
-            if (const std::optional<TImpuestoConcepto>& e = c.Conceptos[k].Lugares[i];
-                e && e->Impuesto == QLatin1String("003") && e->TipoFactor == QLatin1String("Cuota")) {
-                const qint64 importe = micras(e->Importe);
-                const auto [menor, mayor] = limitesCuota(e->Base, e->TasaOCuota, 6);
-                const auto [menorCentavo, mayorCentavo] = limitesCuota(e->Base, e->TasaOCuota, 2);
-                const auto f = filaDe.constFind(e->TasaOCuota);
-                Fila& fila = f != filaDe.cend() ? filas[*f] : filas.emplace_back();
-                if (f == filaDe.cend())
-                    filaDe.insert(e->TasaOCuota, filas.size() - 1);
-                fila.entradas.push_back({k, i, importe, menor, mayor, menorCentavo, mayorCentavo});
-                fila.suma += importe;
-            }
-    // How far an amount can still move the way of the pass through amounts of six decimals.
-    const auto corre = [paso](const Entrada& x) -> qint64 {
-        if (x.importe < x.menor || x.importe > x.mayor)
-            return 0;
-        return paso > 0 ? x.mayor - x.importe : x.importe - x.menor;
-    };
-    // How far an amount can move the way of the pass to land on a whole cent.
-    const auto saltos = [paso](const Entrada& x) {
-        std::vector<qint64> v;
-        const qint64 piso = x.importe / 10000 * 10000;
-        for (qint64 w = paso > 0 ? piso + 10000 : (piso == x.importe ? piso - 10000 : piso);
-             w >= x.menorCentavo && w <= x.mayorCentavo; w += paso * 10000)
-            v.push_back(std::llabs(w - x.importe));
-        return v;
-    };
-    // How far each amount of a row moves the way of the pass so that, together, they move between
-    // `menos` and `mas`: each in turn as far as it can without passing `mas`, through amounts of
-    // six decimals or onto a whole cent, until the next can close the rest by the first. None
-    // when they cannot.
-    const auto muevenFila = [&](const Fila& f, qint64 menos,
-                                qint64 mas) -> std::optional<std::vector<qint64>> {
-        std::vector<qint64> m(f.entradas.size(), 0);
-        qint64 movido = 0;
-        for (size_t i = 0; i < f.entradas.size() && movido < menos; ++i) {
-            const qint64 corrido = corre(f.entradas[i]);
-            if (movido + corrido >= menos) {
-                m[i] = menos - movido;
-                return m;
-            }
-            m[i] = corrido;
-            for (const qint64 s : saltos(f.entradas[i]))
-                if (movido + s <= mas && s > m[i])
-                    m[i] = s;
-            movido += m[i];
-        }
-        return movido >= menos && movido <= mas ? std::optional{m} : std::nullopt;
-    };
-    // How a row's sum rounds one cent the way of the pass: onto the whole cent if it can reach
-    // it, else just inside the cent's rounding, clear of the half cent.
-    const auto planea = [&](const Fila& f) -> std::optional<std::vector<qint64>> {
-        const qint64 centavo = (centavos(static_cast<double>(f.suma) / 1e6) + paso) * 10000;
-        const qint64 exacto = std::llabs(centavo - f.suma);
-        if (auto m = muevenFila(f, exacto, exacto))
-            return m;
-        return muevenFila(f, std::llabs(centavo - paso * 4999 - f.suma),
-                          std::llabs(centavo + paso * 4999 - f.suma));
-    };
-    // The IVA bases of concept `k` after its quotas moved; false when an amount resting on one
-    // leaves the limits of its new base.
-    const auto siguenBases = [&](size_t k) {
-        static const BasesIVA ninguna;
-        const auto conBases = bases.find(k);
-        const BasesIVA& b = conBases != bases.end() ? conBases->second : ninguna;
-        std::array<qint64, kLugares> movido{};
-        for (const Fila& f : filas)
-            for (const Entrada& x : f.entradas)
-                if (x.k == k && b.portadora[x.lugar] >= 0)
-                    movido[b.portadora[x.lugar]] += x.importe - b.cuota[x.lugar];
-        TConceptoFactura& cf = c.Conceptos[k];
-        for (int iva = T1; iva < R1; ++iva) {
-            if (!b.siguen[iva])
-                continue;
-            // An IVA whose base came to less than half a cent has no row to follow the quota with.
-            if (!cf.Lugares[iva]) {
-                if (movido[iva] != 0)
-                    return false;
-                continue;
-            }
-            // A base is above zero: a quota that would take it to nothing stays.
-            const double exacta = b.exacta[iva] + static_cast<double>(movido[iva]) / 1e6;
-            if (r6(exacta) <= 0)
-                return false;
-            const QString antes = cf.Lugares[iva]->Base;
-            const QString nueva = textoBase(antes, exacta);
-            for (int l = T1; l < kLugares; ++l) {
-                TImpuestoConcepto* e = cf.Lugares.en(l);
-                if (!(b.siguen[iva] & marca(l)) || !e || e->Base != antes)
-                    continue;
-                e->Base = nueva;
-                if (e->TipoFactor != QLatin1String("Tasa") || e->TasaOCuota.toDouble() <= 0)
-                    continue;
-                const auto [menor, mayor] = admitidos(nueva.toDouble(), e->TasaOCuota.toDouble());
-                if (const qint64 importe = centavos(e->Importe.toDouble());
-                    importe < menor || importe > mayor)
-                    return false;
-            }
-        }
-        return true;
-    };
-    const auto total = [](const std::vector<qint64>& m) {
-        return std::accumulate(m.begin(), m.end(), qint64{0});
-    };
-    while (falta != 0) {
-        Fila* mejor = nullptr;
-        std::vector<qint64> plan;
-        for (Fila& f : filas)
-            if (std::optional<std::vector<qint64>> m = f.cerrada ? std::nullopt : planea(f);
-                m && (!mejor || total(*m) < total(plan))) {
-                mejor = &f;
-                plan = std::move(*m);
-            }
-        if (!mejor)
-            break;
-        std::vector<Entrada> antes = mejor->entradas;
-        std::vector<std::pair<size_t, TLugaresImpuesto>> conceptos;
-        for (size_t j = 0; j < plan.size(); ++j) {
-            Entrada& x = mejor->entradas[j];
-            if (plan[j] == 0)
-                continue;
-            if (std::none_of(conceptos.begin(), conceptos.end(),
-                             [&](const auto& g) { return g.first == x.k; }))
-                conceptos.emplace_back(x.k, c.Conceptos[x.k].Lugares);
-            x.importe += paso * plan[j];
-            c.Conceptos[x.k].Lugares.en(x.lugar)->Importe = TextoNumero(static_cast<double>(x.importe) / 1e6);
-        }
-        if (!std::all_of(conceptos.begin(), conceptos.end(),
-                         [&](const auto& g) { return siguenBases(g.first); })) {
-            for (const auto& [k, lugares] : conceptos)
-                c.Conceptos[k].Lugares = lugares;
-            mejor->entradas = std::move(antes);
-            mejor->cerrada = true;
-            continue;
-        }
-        c.Resumen.TotalIEPS += static_cast<double>(paso * total(plan)) / 1e6;
-        mejor->suma += paso * total(plan);
-        falta -= paso;
-    }
-    return falta;
-}
-
-qint64 liquidaTasas(TCalculoFactura& c, qint64 falta);
 
 // Each concept's taxes rounded on their own may leave the invoice a few cents off what its notes
 // charged: those cents move to the IVA of its concepts, each within the rounding the authority
@@ -899,74 +645,22 @@ qint64 liquidaTasas(TCalculoFactura& c, qint64 falta);
 // where the IVA has no room left, to the IEPS at a rate the same way (the IVA's base keeps the
 // IEPS as charged), and last to the IEPS quotas. The IVA bases that followed the quotas may give
 // the IVA room it had not: the passes take turns while they move a cent.
-void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c, const BasesPorConcepto& bases) {
+void liquida(const std::vector<TNotaFactura>& notas, TCalculoFactura& c, const TBasesPorConcepto& bases) {
     qint64 cobrado = 0;
     for (const TNotaFactura& n : notas) {
         // A note that says it charged nothing for lines that charged, a price or only a quota, is
-        // no measure.
-        if (RedondeaMoneda(n.Total) <= 0 &&
+        // no measure; one whose lines (its discount among them) add up to nothing is.
+        double lineas = 0;
+        for (const TLineaFactura& l : n.Lineas)
+            lineas += r2(l.PrecioSIVA * l.Cantidad) + l.TotalIEPS + l.TotalIVA + l.TotalISH;
+        if (RedondeaMoneda(n.Total) <= 0 && (RedondeaMoneda(n.Total) != 0 || RedondeaMoneda(lineas) != 0) &&
             std::any_of(n.Lineas.begin(), n.Lineas.end(), [](const TLineaFactura& l) {
                 return l.PrecioSIVA > 0 || (conCuota(l) && l.TotalIEPS > 0);
             }))
             return;
-        cobrado += centavos(n.Total);
+        cobrado += CentavosImpuesto(n.Total);
     }
-    for (qint64 falta = cobrado - cobradoPorFactura(c), antes = 0; falta != 0 && falta != antes;) {
-        antes = falta;
-        falta = liquidaTasas(c, falta);
-        if (falta != 0)
-            falta = liquidaCuotas(c, bases, falta);
-    }
-}
-
-// The IVA and the IEPS at a rate take what they can of `falta` cents; what they could not is
-// returned.
-qint64 liquidaTasas(TCalculoFactura& c, qint64 falta) {
-    struct Movible {
-        TImpuestoConcepto* e;
-        qint64 importe, menor, mayor;
-        double exacto; // in cents
-        bool iva;
-    };
-    std::vector<Movible> movibles;
-    for (TConceptoFactura& k : c.Conceptos)
-        for (int i = T1; i < R1; ++i)
-            if (TImpuestoConcepto* e = k.Lugares.en(i);
-                e && e->TipoFactor == QLatin1String("Tasa") && e->TasaOCuota.toDouble() > 0) {
-                const double base = e->Base.toDouble(), tasa = e->TasaOCuota.toDouble();
-                const auto [menor, mayor] = admitidos(base, tasa);
-                movibles.push_back({e, centavos(e->Importe.toDouble()), menor, mayor, base * tasa * 100,
-                                    e->Impuesto == QLatin1String("002")});
-            }
-    // Every cent goes the same way. The next one goes to the IVA before the IEPS, then to the
-    // amount nearest its exact tax once moved, the earlier concept on a tie: the movable amounts
-    // wait in a heap in that order, so the pass costs its cents times the log of the concepts.
-    const qint64 paso = falta > 0 ? 1 : -1;
-    const auto admite = [paso](const Movible& m) {
-        const qint64 nuevo = m.importe + paso;
-        return nuevo >= m.menor && nuevo <= m.mayor;
-    };
-    using Turno = std::tuple<bool, double, size_t>; // not IVA, distance once moved, place
-    const auto turno = [paso](const Movible& m, size_t i) {
-        return Turno{!m.iva, std::fabs(m.importe + paso - m.exacto), i};
-    };
-    std::vector<Turno> turnos;
-    for (size_t i = 0; i < movibles.size(); ++i)
-        if (admite(movibles[i]))
-            turnos.push_back(turno(movibles[i], i));
-    std::priority_queue<Turno, std::vector<Turno>, std::greater<>> cola(std::greater<>(), std::move(turnos));
-    while (falta != 0 && !cola.empty()) {
-        const size_t i = std::get<2>(cola.top());
-        cola.pop();
-        Movible& m = movibles[i];
-        m.importe += paso;
-        m.e->Importe = TextoImporte(m.importe / 100.0);
-        (m.iva ? c.Resumen.SumaIVA : c.Resumen.TotalIEPS) += paso / 100.0;
-        falta -= paso;
-        if (admite(m))
-            cola.push(turno(m, i));
-    }
-    return falta;
+    LiquidaCentavos(c, bases, cobrado - cobradoPorFactura(c));
 }
 
 } // namespace
@@ -982,10 +676,7 @@ bool TConceptoFactura::TieneImpuestos() const {
 }
 
 bool TConceptoFactura::TieneTraslados() const {
-    for (int i = T1; i < R1; ++i)
-        if (Lugares[i])
-            return true;
-    return false;
+    return Lugares.ConTraslados();
 }
 
 bool TConceptoFactura::TieneRetenciones() const {
@@ -1012,7 +703,7 @@ TCalculoFactura CalculaFactura(const std::vector<TNotaFactura>& notas, const TOp
     // A summary invoice carries no discount (each note's amount is net of its own) and no
     // withholdings.
     c.Detallada = !op.Global || op.Desglosar;
-    BasesPorConcepto bases;
+    TBasesPorConcepto bases;
     if (c.Detallada)
         conceptosDetallados(notas, op, c, bases);
     else

@@ -128,9 +128,8 @@ void recorrer(const TEncabezadoFactura& e, const TCalculoFactura& c, bool locale
             v.abrir(QStringLiteral("cfdi:Impuestos"));
             if (k.TieneTraslados()) {
                 v.abrir(QStringLiteral("cfdi:Traslados"));
-                for (int i = T1; i < R1; ++i)
-                    if (k.Lugares[i])
-                        impuesto("cfdi:Traslado", *k.Lugares[i]);
+                for (int i : k.Lugares.Traslados())
+                    impuesto("cfdi:Traslado", *k.Lugares[i]);
                 v.cerrar();
             }
             if (k.TieneRetenciones()) {

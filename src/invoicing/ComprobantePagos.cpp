@@ -560,7 +560,8 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         }
         const double proporcion = r2(inicial) > 0 ? f.Total / r2(inicial) : 1;
         const double anterior = r2(r2(antes) * proporcion);
-        const double insoluto = r2(r2(r2(antes) - r2(f.pagado)) * proporcion);
+        // Whatever the stored amounts say, an invoice never owes less than nothing.
+        const double insoluto = std::max(0.0, r2(r2(r2(antes) - r2(f.pagado)) * proporcion));
         const double pagado = r2(anterior - insoluto);
         d.ImpSaldoAnt = TextoImporte(anterior);
         d.ImpPagado = TextoImporte(pagado);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -64,50 +65,81 @@ struct TImpuestoConcepto {
     QString Base, Impuesto, TipoFactor, TasaOCuota, Importe;
 };
 
-// Places of a concept's tax entries, in the order they are written.
+// Places of a concept's tax entries, in the order they are written: the transfers from T1 to
+// TE and then the quotas from TC on, the withholdings R1 and R2 apart.
 enum TLugarImpuesto {
     T1 = 0,  // IVA: the line's rate or zero; the 16 % rate in a summary concept
     T2 = 1,  // IVA 8 %, summary concepts
     T3 = 2,  // IVA zero rate, summary concepts
     T4 = 3,  // IEPS: the line's; 0.265 in a summary concept; T5 to T15 the other fixed rates
     TE = 15, // IVA exempt, summary concepts
-    TC = 16, // IEPS quotas of a summary concept, one place per value: TC to TC + kCuotas - 1
-    R1 = 24, // IVA withheld
-    R2 = 25, // ISR withheld
-    kLugares = 26,
+    R1 = 16, // IVA withheld
+    R2 = 17, // ISR withheld
+    TC = 18, // IEPS quotas of a summary concept, one place per value from TC on, as many as it holds
 };
-constexpr int kCuotas = R1 - TC;
 
 // A concept's tax entries by place. A concept fills one to three of its places: only those are
 // kept, so an invoice of tens of thousands of concepts stays a few megabytes instead of hundreds.
+// A summary concept holds one quota place per distinct value its note charged, whatever their
+// number.
 class TLugaresImpuesto {
 public:
     TLugaresImpuesto() { indice_.fill(-1); }
     // The entry at `lugar`, or an empty one.
     const std::optional<TImpuestoConcepto>& operator[](int lugar) const {
         static const std::optional<TImpuestoConcepto> vacio;
-        const int i = indice_[static_cast<size_t>(lugar)];
+        const int i = indice(lugar);
         return i < 0 ? vacio : entradas_[static_cast<size_t>(i)];
     }
     // The entry at `lugar` to change, or null when the place is empty.
     TImpuestoConcepto* en(int lugar) {
-        const int i = indice_[static_cast<size_t>(lugar)];
+        const int i = indice(lugar);
         return i < 0 ? nullptr : &*entradas_[static_cast<size_t>(i)];
     }
     // Fills `lugar`, replacing what it held.
     void pon(int lugar, TImpuestoConcepto entrada) {
-        qint8& i = indice_[static_cast<size_t>(lugar)];
-        if (i >= 0) {
+        if (const int i = indice(lugar); i >= 0) {
             entradas_[static_cast<size_t>(i)] = std::move(entrada);
             return;
         }
-        i = static_cast<qint8>(entradas_.size());
+        const int i = static_cast<int>(entradas_.size());
+        if (lugar < TC)
+            indice_[static_cast<size_t>(lugar)] = static_cast<qint16>(i);
+        else
+            cuotas_.emplace_back(lugar, i);
         entradas_.emplace_back(std::move(entrada));
+    }
+    bool ConTraslados() const {
+        return !cuotas_.empty() ||
+               std::any_of(indice_.begin(), indice_.begin() + R1, [](qint16 i) { return i >= 0; });
+    }
+    // The filled transfer places in the order they are written.
+    std::vector<int> Traslados() const {
+        std::vector<int> v;
+        for (int l = T1; l < R1; ++l)
+            if (indice_[static_cast<size_t>(l)] >= 0)
+                v.push_back(l);
+        std::vector<std::pair<int, int>> cuotas = cuotas_;
+        std::sort(cuotas.begin(), cuotas.end());
+        for (const auto& c : cuotas)
+            v.push_back(c.first);
+        return v;
     }
 
 private:
+    int indice(int lugar) const {
+        if (lugar < 0)
+            return -1;
+        if (lugar < TC)
+            return indice_[static_cast<size_t>(lugar)];
+        for (const auto& [l, i] : cuotas_)
+            if (l == lugar)
+                return i;
+        return -1;
+    }
     std::vector<std::optional<TImpuestoConcepto>> entradas_; // in the order they were filled
-    std::array<qint8, kLugares> indice_;                     // by place: its entry, or -1
+    std::array<qint16, TC> indice_;                          // by fixed place: its entry, or -1
+    std::vector<std::pair<int, int>> cuotas_;                // the quota places filled, and their entries
 };
 
 struct TConceptoFactura {

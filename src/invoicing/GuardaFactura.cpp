@@ -4,10 +4,15 @@
 #include "invoicing/TextosCfdi.h"
 #include "invoicing/TimbreFiscal.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "shell/Contexto.h"
 #include "shell/NumLetra.h"
+#include "shell/Redondeo.h"
+
+#include <QSqlRecord>
+#include <algorithm>
 
 using platform::db::exec;
 using platform::db::Params;
@@ -247,14 +252,34 @@ Params ParametrosSerieFolio(const QString& serie, const QString& folio) {
             {QStringLiteral("serie"), serie.isNull() ? QStringLiteral("") : serie}};
 }
 
+namespace {
+
+qint64 enCentavos(double v) {
+    return qRound64(RedondeaMoneda(v) * 100);
+}
+
+// What note `n` charges now less what the invoice was built from, in centavos: a return or a
+// discount made at another till while the invoice was stamped lowered it.
+qint64 cambioDesdeConstruida(TContexto& ctx, const TNotaFactura& n) {
+    const QVariant total =
+        platform::db::scalar(ctx.cnn, QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
+                             {{QStringLiteral("id"), n.Id}});
+    return total.isNull() ? 0 : enCentavos(total.toDouble()) - enCentavos(n.Total);
+}
+
+} // namespace
+
 void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& notas) {
     // What the credit owed as the invoice took it: a return or a discount made later at any till
-    // waits for this row, or is seen here, so the order is the server's, not a till clock's.
+    // waits for this row, or is seen here, so the order is the server's, not a till clock's. One
+    // made while the invoice was stamped already lowered the credit: the invoice charged it.
     for (const TNotaFactura& n : notas)
-        exec(
-            ctx.cnn,
-            QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = Cantidad WHERE Documento = :nota"),
-            {{QStringLiteral("nota"), n.Id}});
+        exec(ctx.cnn,
+             QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = Cantidad + :cambio WHERE "
+                            "Documento = :nota"),
+             {{QStringLiteral("cambio"),
+               static_cast<double>(-std::min<qint64>(0, cambioDesdeConstruida(ctx, n))) / 100},
+              {QStringLiteral("nota"), n.Id}});
 }
 
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
@@ -284,6 +309,7 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                   {QStringLiteral("uuid"), timbre.UUID},
                   {QStringLiteral("id"), n.Id}});
 
+        FijaCreditosFacturados(ctx, f.Notas);
         // A credit sale invoiced alone, nothing paid yet: its account takes the invoice's total.
         const QVariant unica =
             f.Notas.size() == 1
@@ -293,23 +319,30 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                                        {{QStringLiteral("uuid"), timbre.UUID}})
                 : QVariant(0);
         if (unica.toInt() == 1) {
-            QSqlQuery q =
+            const TNotaFactura& n = f.Notas.front();
+            const QList<QSqlRecord> creditos = platform::db::rows(
+                ctx.cnn,
+                QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota") +
+                    ctx.cnn.dialect().forUpdate(),
+                {{QStringLiteral("nota"), n.Id}});
+            const qint64 cantidad =
+                enCentavos(creditos.size() == 1 ? creditos.front().value(0).toDouble() : 0);
+            // A return or a discount made while the invoice was stamped stays: the credit drops by
+            // its part of the invoice, open on it for a credit note. The invoice's total only ever
+            // lowers the debt (its withholdings off), never raises it.
+            const qint64 construida = enCentavos(n.Total), cambio = cambioDesdeConstruida(ctx, n);
+            const qint64 factura = enCentavos(total);
+            const qint64 baja =
+                cambio >= 0 || construida <= 0 ? 0 : (2 * -cambio * factura + construida) / (2 * construida);
+            if (creditos.size() == 1 && cantidad == enCentavos(creditos.front().value(1).toDouble()) &&
+                factura - baja <= cantidad)
                 exec(ctx.cnn,
-                     QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota"),
-                     {{QStringLiteral("nota"), f.Notas.front().Id}});
-            int filas = 0;
-            bool sinPagos = false;
-            while (q.next()) {
-                ++filas;
-                sinPagos = TextoImporte(q.value(0).toDouble()) == TextoImporte(q.value(1).toDouble());
-            }
-            if (filas == 1 && sinPagos)
-                exec(ctx.cnn,
-                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :total, Saldo = :total WHERE "
-                                    "Documento = :nota"),
-                     {{QStringLiteral("total"), total}, {QStringLiteral("nota"), f.Notas.front().Id}});
+                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :cantidad, "
+                                    "CantidadFacturada = :total WHERE Documento = :nota"),
+                     {{QStringLiteral("cantidad"), static_cast<double>(factura - baja) / 100},
+                      {QStringLiteral("total"), static_cast<double>(factura) / 100},
+                      {QStringLiteral("nota"), n.Id}});
         }
-        FijaCreditosFacturados(ctx, f.Notas);
 
         if (conRegistroCFDI)
             InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));

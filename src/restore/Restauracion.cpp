@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
+#include "shell/CreditosFacturados.h"
 #include "shell/Respaldo.h"
 
 #include <QSqlRecord>
@@ -208,6 +209,14 @@ TFinRestauracion TRestauracion::Ejecutar() {
                 break;
             }
         }
+    }
+    // Credits brought without what their invoices took of them get it from those invoices.
+    if (fin == TFinRestauracion::Terminada && std::find_if(grupos.begin(), grupos.end(), [](const auto& g) {
+                                                  return g.first == TGrupo::HistorialVentas;
+                                              }) != grupos.end()) {
+        Transaction tx(corrida_.cnn);
+        CompletaCantidadFacturada(corrida_.cnn);
+        tx.commit();
     }
     if (corrida_.Registrada())
         bitacora_.Guardar();

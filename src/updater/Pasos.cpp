@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 #include "schema/SatCatalogues.h"
 #include "schema/Schema.h"
+#include "shell/CreditosFacturados.h"
 #include "shell/Instalacion.h"
 #include "updater/ActualizarEsquema.h"
 
@@ -195,6 +196,11 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
             ctx.fallo = true;
         }
     }
+    // Credits invoiced before the invoiced amount was kept take it from their invoices, once the
+    // structure has its column.
+    if (ctx.cnn && !ctx.estacionCliente)
+        PasoGuardado(ctx, *ctx.cnn, 6, QStringLiteral("No se pudo completar lo facturado de los créditos"),
+                     [&] { CompletaCantidadFacturada(*ctx.cnn); });
     if (ctx.cnnAne) {
         log(ctx, QStringLiteral("Actualizando catálogos del SAT"));
         PasoGuardado(ctx, *ctx.cnnAne, 5, QStringLiteral("No se pudieron agregar los catálogos del SAT"),

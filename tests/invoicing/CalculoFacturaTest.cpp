@@ -93,7 +93,7 @@ void revisaSumas(const TCalculoFactura& f) {
     for (const TFilaTraslado& t : r.Traslados) {
         double base = 0, importe = 0;
         for (const TConceptoFactura& c : f.Conceptos)
-            for (int i = T1; i < R1; ++i) {
+            for (int i : c.Lugares.Traslados()) {
                 const auto& e = c.Lugares[i];
                 if (e && e->Impuesto == t.Impuesto && e->TipoFactor == t.TipoFactor &&
                     e->TasaOCuota == t.TasaOCuota) {
@@ -342,6 +342,50 @@ TLineaFactura conCuota(double precio, double cantidad, double cuota, double tota
     l.Importe = r2(l.Base + totalIEPS + totalIVA);
     l.Precio = r2(l.Importe / cantidad);
     return l;
+}
+
+// A note whose discount took it whole charged nothing, and a global invoice that holds it still
+// closes the other notes' cents: it charges what they did, note by note and line by line.
+TEST(CalculoFactura, UnaNotaQueNoCobroNadaNoDetieneLosCentavos) {
+    TNotaFactura nada = nota(1, {venta(10, 1, 16), venta(-10, 1, 16)});
+    TNotaFactura centavos = nota(2, {venta(0.05, 1, 16), venta(0.05, 1, 16), venta(0.05, 1, 16)});
+    centavos.Total = cobrado({centavos});
+    ASSERT_DOUBLE_EQ(cobrado({nada}), 0);
+    ASSERT_DOUBLE_EQ(centavos.Total, 0.18);
+    for (const TOpcionesFactura& op : {global(false), global(true)}) {
+        SCOPED_TRACE(op.Desglosar ? "global detallada" : "global por nota");
+        const TCalculoFactura f = CalculaFactura({nada, centavos}, op);
+        revisaSumas(f);
+        EXPECT_EQ(f.Resumen.Total, QStringLiteral("0.18"));
+    }
+}
+
+// Deep discounts leave each line of a note a quota of its own: the note's concept of a global
+// invoice holds one entry per value, however many, as a customer's or a detailed invoice does,
+// and the invoice charges every quota the note did.
+TEST(CalculoFactura, CadaValorDeCuotaDeUnaNotaTieneSuEntrada) {
+    for (const int valores : {8, 9, 30}) {
+        SCOPED_TRACE(valores);
+        std::vector<TLineaFactura> lineas;
+        for (int i = 0; i < valores; ++i) {
+            const double cuota = 1 + 0.25 * i, precio = 10 + i;
+            lineas.push_back(conCuota(precio, 1, cuota, cuota, r2((precio + cuota) * 0.16)));
+        }
+        const std::vector<TNotaFactura> notas = {nota(1, lineas)};
+        for (const TOpcionesFactura& op : {TOpcionesFactura{}, global(false), global(true)}) {
+            SCOPED_TRACE(op.Global ? (op.Desglosar ? "global detallada" : "global por nota") : "cliente");
+            const TCalculoFactura f = CalculaFactura(notas, op);
+            revisaSumas(f);
+            int filas = 0;
+            for (const TFilaTraslado& t : f.Resumen.Traslados)
+                if (t.TipoFactor == QLatin1String("Cuota")) {
+                    ++filas;
+                    EXPECT_EQ(t.Importe, TextoImporte(t.TasaOCuota.toDouble())) << t.TasaOCuota.toStdString();
+                }
+            EXPECT_EQ(filas, valores);
+            EXPECT_EQ(f.Resumen.Total, TextoImporte(cobrado(notas)));
+        }
+    }
 }
 
 // A line sold by amount at the counter ("Por Precio"): the scale's weight at the unit price misses

@@ -25,11 +25,13 @@
 #include "sales/GuardaVenta.h"
 #include "sales/Ticket.h"
 #include "shell/Contexto.h"
+#include "shell/CreditosFacturados.h"
 #include "shell/Redondeo.h"
 #include "support/Filas.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -209,9 +211,14 @@ protected:
                                      {{QStringLiteral("id"), nota}})
                                    .toDouble()) < 0);
         }
+        if (c.Parcialidades)
+            fallas << descuenta(c.DescuentosAntesDeFactura, notas);
         tomado.clear();
         if (c.Parcialidades && c.DevolucionAntesDeFactura)
             previas += devuelveConDesfase(notas.front(), c.DesfaseDevolucion) ? 1 : 0;
+        std::map<int, qint64> adeudoAntes;
+        for (int nota : notas)
+            adeudoAntes[nota] = saldoCredito(nota);
         if (c.FacturaPorNota) {
             for (size_t i = 0; i < notas.size(); ++i)
                 if (!factura(c, {notas[i]}, bajoCero[i] != 0, fallas))
@@ -220,8 +227,26 @@ protected:
                             fallas)) {
             return fallas;
         }
+        // Issuing an invoice never raises what a customer owes.
+        for (int nota : notas)
+            if (saldoCredito(nota) > adeudoAntes[nota])
+                fallas << QStringLiteral(
+                              "adeudo: la factura subió el crédito de la nota %1 de %2 a %3 centavos")
+                              .arg(nota)
+                              .arg(adeudoAntes[nota])
+                              .arg(saldoCredito(nota));
         const std::map<QString, qint64> facturado =
             c.Parcialidades ? creditosFacturados(notas) : std::map<QString, qint64>{};
+        // Credits invoiced before the invoiced amount was kept get it as the update works it out.
+        if (c.Parcialidades && c.SinCantidadFacturada) {
+            for (int nota : notas)
+                platform::db::exec(
+                    ctx->cnn,
+                    QStringLiteral(
+                        "UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
+                    {{QStringLiteral("nota"), nota}});
+            CompletaCantidadFacturada(ctx->cnn);
+        }
         if (c.Parcialidades && c.DevolucionTrasFactura)
             devueltas += devuelveConDesfase(notas.front(), c.DesfaseDevolucion, true) ? 1 : 0;
         if (c.Parcialidades)
@@ -275,8 +300,14 @@ protected:
     // what is owed nor takes off more than the sale dropped, takes the sale's drop whole off a
     // credit that is what the sale charged, and is recorded with what it took.
     QStringList descuentaTrasFacturar(const CasoOraculo& c, const std::vector<int>& notas) {
+        return descuenta(c.DescuentosTrasFactura, notas);
+    }
+
+    // Prompt-payment discounts of `porcentajes` on the credits of `notas`, invoiced or not, checked
+    // as above.
+    QStringList descuenta(const std::vector<double>& porcentajes, const std::vector<int>& notas) {
         QStringList fallas;
-        for (size_t n = 0; n < notas.size() && n < c.DescuentosTrasFactura.size(); ++n) {
+        for (size_t n = 0; n < notas.size() && n < porcentajes.size(); ++n) {
             const int nota = notas[n];
             const Params id{{QStringLiteral("nota"), nota}};
             const auto centavosDe = [&](const char* sql) {
@@ -289,7 +320,7 @@ protected:
                 "SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_DescuentosCredito WHERE Documento = :nota";
             const qint64 ventaAntes = centavosDe(venta), creditoAntes = centavosDe(cantidad),
                          saldoAntes = saldoCredito(nota), registradoAntes = centavosDe(registrado);
-            double pct = c.DescuentosTrasFactura[n];
+            double pct = porcentajes[n];
             if (pct == kDescuentoCentavo)
                 pct = ventaAntes > 0 ? 100.0 / static_cast<double>(ventaAntes) : 0;
             if (pct <= 0)
@@ -398,7 +429,9 @@ protected:
         const QString uuid =
             QStringLiteral("0A0C0010-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
         TEmisionFactura emision(*ctx);
-        emision.Timbrar = [&uuid](const QString&, const QString&, const QByteArray& xml) {
+        emision.Timbrar = [&uuid, this](const QString&, const QString&, const QByteArray& xml) {
+            if (mientrasTimbra)
+                mientrasTimbra();
             return QString::fromUtf8(timbra(xml, uuid));
         };
         const TResultadoEmision r = emision.Emitir(s);
@@ -497,6 +530,26 @@ protected:
 
     // The case's tickets invoiced in 3.2, sealed here, as the shop does with the 4.0 mode off. A
     // second note is sold at the other IVA rate, so invoices of several notes mix both.
+    // The 3.2 invoice of `notas` as the case asks for it.
+    TResultadoEmision emite32(const CasoOraculo& c, const std::vector<int>& notas) {
+        configuracion(9, QString::fromUtf8("Querétaro, Querétaro"));
+        TSolicitudFactura s = solicitud(notas);
+        s.Cliente = c.Cliente;
+        s.Parcialidades = s.Credito = c.Parcialidades;
+        s.Opciones.Global = c.Modo != ModoOraculo::Cliente;
+        s.Opciones.Retencion = c.RetencionIVA > 0;
+        s.Opciones.TasaRetencionIVA = c.RetencionIVA;
+        s.Opciones.RetencionISR = c.RetencionISR > 0;
+        s.Opciones.TasaRetencionISR = c.RetencionISR;
+        const QString uuid =
+            QStringLiteral("0A0C0032-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
+        TEmisionFactura emision(*ctx, nullptr, Version32());
+        emision.Timbrar = [&uuid](const QString&, const QString&, const QByteArray& xml) {
+            return QString::fromUtf8(timbra32(xml, uuid));
+        };
+        return emision.Emitir(s);
+    }
+
     QStringList corre32(const CasoOraculo& c) {
         std::vector<int> notas;
         std::vector<Traslado32> cobrados;
@@ -532,22 +585,7 @@ protected:
                                 base != 0 ? RedondeaDecimales(importe / base * 100, 4) : 100, importe,
                                 holgura});
         }
-        configuracion(9, QString::fromUtf8("Querétaro, Querétaro"));
-        TSolicitudFactura s = solicitud(notas);
-        s.Cliente = c.Cliente;
-        s.Parcialidades = s.Credito = c.Parcialidades;
-        s.Opciones.Global = c.Modo != ModoOraculo::Cliente;
-        s.Opciones.Retencion = c.RetencionIVA > 0;
-        s.Opciones.TasaRetencionIVA = c.RetencionIVA;
-        s.Opciones.RetencionISR = c.RetencionISR > 0;
-        s.Opciones.TasaRetencionISR = c.RetencionISR;
-        const QString uuid =
-            QStringLiteral("0A0C0032-0000-4000-8000-%1").arg(++timbres, 12, 10, QLatin1Char('0'));
-        TEmisionFactura emision(*ctx, nullptr, Version32());
-        emision.Timbrar = [&uuid](const QString&, const QString&, const QByteArray& xml) {
-            return QString::fromUtf8(timbra32(xml, uuid));
-        };
-        const TResultadoEmision r = emision.Emitir(s);
+        const TResultadoEmision r = emite32(c, notas);
         // A note below zero calls for a credit note, in 3.2 as in 4.0.
         if (bajoCero) {
             if (r.Fin == TFinEmision::Emitida ||
@@ -811,11 +849,12 @@ protected:
     int revisadas32 = 0;                           // 3.2 invoices the oracle checked
     int emitidas = 0, pagados = 0, rechazadas = 0; // documents the oracle checked
     int cancelados = 0;                            // receipts cancelled and paid again
-    int reemplazados = 0;             // receipts cancelled with their payment kept, and issued again
-    int devueltas = 0;                // returns made on invoiced notes on credit
-    int previas = 0;                  // returns made on notes on credit just before invoicing them
-    int descontadas = 0, centavo = 0; // discounts on invoiced credits, and those of one centavo
-    std::map<int, qint64> tomado;     // what the case's later documents took off each note's credit
+    int reemplazados = 0;                 // receipts cancelled with their payment kept, and issued again
+    int devueltas = 0;                    // returns made on invoiced notes on credit
+    int previas = 0;                      // returns made on notes on credit just before invoicing them
+    int descontadas = 0, centavo = 0;     // discounts on invoiced credits, and those of one centavo
+    std::map<int, qint64> tomado;         // what the case's later documents took off each note's credit
+    std::function<void()> mientrasTimbra; // what another till does while an invoice is being stamped
     ScriptedDialogs dialogos;
 };
 
@@ -1328,6 +1367,7 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
         double adeudo;                  // what the credits owe after them
         std::vector<double> pagos;
         std::vector<const char*> montos, insolutos;
+        bool sinFacturado = false; // its invoiced amount dropped and worked out as the update does
     } casos[] = {
         {"servicio con retenciones",
          conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}})),
@@ -1350,6 +1390,22 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
          {500, 544},
          {"500.00", "544.00"},
          {"660.00", "116.00"}},
+        {"servicio con retenciones, facturado antes de guardar lo facturado",
+         conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}})),
+         {10},
+         858.00,
+         {400, 458},
+         {"400.00", "458.00"},
+         {"553.33", "95.33"},
+         true},
+        {"dos servicios con retenciones, facturados antes de guardar lo facturado",
+         conRetenciones(casoDe(23, {{renglonDe("116", 1, 1000)}, {renglonDe("116", 1, 500)}})),
+         {10, 0},
+         1624.00,
+         {600, 1024},
+         {"493.10", "841.57"},
+         {"936.90", "95.33"},
+         true},
         {"un centavo", casoDe(24, {{renglonDe("101", 1, 1)}}), {1}, 1.15, {1.15}, {"1.15"}, {"0.01"}},
         {"un centavo en una de dos notas",
          casoDe(25, {{renglonDe("101", 1, 1)}, {renglonDe("101", 1, 1)}}),
@@ -1371,11 +1427,19 @@ TEST_P(OraculoCfdi, LosRecibosTrasUnDescuentoDeclaranLoRecibido) {
         CasoOraculo c = k.caso;
         c.Parcialidades = true;
         c.DescuentosTrasFactura = k.descuentos;
+        c.SinCantidadFacturada = k.sinFacturado;
         std::vector<int> notas;
         for (const auto& renglones : c.Notas)
             notas.push_back(vende(c, renglones));
         QStringList fallas;
         ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+        if (k.sinFacturado) {
+            for (int nota : notas)
+                sql(QStringLiteral(
+                        "UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
+                    {{QStringLiteral("nota"), nota}});
+            CompletaCantidadFacturada(ctx->cnn);
+        }
         const std::map<QString, qint64> facturado = creditosFacturados(notas);
         tomado.clear();
         fallas << descuentaTrasFacturar(c, notas);
@@ -1565,6 +1629,189 @@ TEST_P(OraculoCfdi, Tickets32DeCadaImpuesto) {
                                                             << DescribeCaso(c) << "\n"
                                                             << documentos.join(u'\n').toStdString();
     }
+}
+
+// A prompt-payment discount on a credit before its note is invoiced, or between the cancellation
+// of its invoice and the next one: the invoice charges the note as discounted, in 4.0 and in 3.2,
+// and its credit never goes back up; the customer does not pay the discount back.
+TEST_P(OraculoCfdi, UnDescuentoAntesDeFacturarLlegaALaFactura) {
+    const CasoOraculo martillos = casoDe(22, {{renglonDe("101", 2, 100), renglonDe("116", 1, 50)}});
+    const CasoOraculo servicio = conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}}));
+    const struct {
+        const char* nombre;
+        CasoOraculo caso;
+        bool cancelada; // the discount comes between a cancelled invoice and the next one
+        bool version32;
+        double subtotal, total, adeudo;
+    } casos[] = {
+        {"sin retenciones", martillos, false, false, 225, 261, 261},
+        {"con retenciones", servicio, false, false, 900, 858, 858},
+        {"sin retenciones, tras cancelar la factura", martillos, true, false, 225, 261, 261},
+        {"con retenciones, tras cancelar la factura", servicio, true, false, 900, 858, 858},
+        {"sin retenciones en 3.2", martillos, false, true, 225, 261, 261},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CasoOraculo c = k.caso;
+        c.Parcialidades = true;
+        const std::vector<int> notas = {vende(c, c.Notas.front())};
+        ASSERT_GT(notas.front(), 0);
+        QStringList fallas;
+        if (k.cancelada) {
+            ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+            const Params id{{QStringLiteral("nota"), notas.front()}};
+            const auto f = LeeFacturaACancelar(
+                *ctx,
+                valor(QStringLiteral("SELECT SerieFactura FROM Tbl_App_Saldos WHERE Id = :nota"), id)
+                    .toString(),
+                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString());
+            ASSERT_TRUE(f);
+            ArchivaCancelacion(*ctx, *f);
+        }
+        const qint64 adeudoAntes = saldoCredito(notas.front());
+        fallas << descuenta({10}, notas);
+        QByteArray xml;
+        if (k.version32) {
+            const TResultadoEmision r = emite32(c, notas);
+            ASSERT_EQ(r.Fin, TFinEmision::Emitida) << r.Mensaje.toStdString();
+            xml = r.Factura.Xml;
+            EXPECT_DOUBLE_EQ(
+                atributo(xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("subTotal")).toDouble(),
+                k.subtotal);
+            EXPECT_DOUBLE_EQ(
+                atributo(xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("total")).toDouble(),
+                k.total);
+        } else {
+            xmls.clear();
+            ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+            xml = xmls.back();
+            EXPECT_DOUBLE_EQ(
+                atributo(xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("SubTotal")).toDouble(),
+                k.subtotal);
+            EXPECT_DOUBLE_EQ(
+                atributo(xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("Total")).toDouble(),
+                k.total);
+        }
+        EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+        EXPECT_LE(saldoCredito(notas.front()), adeudoAntes);
+        if (!k.cancelada)
+            EXPECT_EQ(saldoCredito(notas.front()), std::llround(k.adeudo * 100));
+    }
+}
+
+// Goods given back after a PPD invoice with withholdings take off the credit their part of the
+// invoice, as a discount does: the rest of their price stays open on the invoice for its credit
+// note, and the receipt that pays the credit settles what the customer owes, no more.
+TEST_P(OraculoCfdi, UnaDevolucionTrasUnaFacturaConRetencionesBajaSuParte) {
+    CasoOraculo c = conRetenciones(casoDe(21, {{renglonDe("101", 2, 100), renglonDe("116", 1, 50)}}));
+    c.Parcialidades = true;
+    const std::vector<int> notas = {vende(c, c.Notas.front())};
+    ASSERT_GT(notas.front(), 0);
+    QStringList fallas;
+    ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+    EXPECT_EQ(saldoCredito(notas.front()), 23834);
+    const auto renglon =
+        valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :nota AND Codigo = 116"),
+              {{QStringLiteral("nota"), notas.front()}});
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).DevolverProducto(renglon.toInt(), 1));
+    dialogos.clearAnswers();
+    // 50.00 + 8.00 of IVA − 5.33 of IVA and 5.00 of ISR withheld.
+    EXPECT_EQ(saldoCredito(notas.front()), 23834 - 4767);
+    const QList<int> creditos = creditosDe(*ctx, notas);
+    const auto r = abona(c, creditos, 190.67, fallas);
+    ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+    EXPECT_EQ(atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpPagado")),
+              QStringLiteral("190.67"));
+    EXPECT_EQ(atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto")),
+              QStringLiteral("47.67"));
+    EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+}
+
+// A return or a discount another till makes while a note invoiced alone is being stamped stays
+// once the invoice is stored: the credit owes what the note now charges, in the invoice's terms,
+// and what the invoice charged of it stays open for a credit note.
+TEST_P(OraculoCfdi, LoQueOtraCajaCambiaMientrasSeTimbraSeQueda) {
+    const struct {
+        const char* nombre;
+        bool devolucion; // else a 10 % discount
+        qint64 adeudo;
+    } casos[] = {{"devolución de una pieza", true, 11600}, {"descuento del 10 %", false, 20880}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CasoOraculo c = casoDe(22, {{renglonDe("116", 2, 100)}});
+        c.Parcialidades = true;
+        const std::vector<int> notas = {vende(c, c.Notas.front())};
+        ASSERT_GT(notas.front(), 0);
+        ASSERT_EQ(saldoCredito(notas.front()), 23200);
+        // The other till works on its own session while the provider stamps.
+        std::unique_ptr<TContexto> otra = instalacion->abrir();
+        otra->ConfUsuario = 1;
+        bool hecho = false;
+        mientrasTimbra = [&] {
+            if (hecho)
+                return;
+            hecho = true;
+            if (k.devolucion) {
+                const auto renglon =
+                    valor(QStringLiteral("SELECT Id FROM Tbl_App_Kardex WHERE Saldo = :nota"),
+                          {{QStringLiteral("nota"), notas.front()}});
+                dialogos.queueYes();
+                EXPECT_TRUE(TCancelaciones(*otra).DevolverProducto(renglon.toInt(), 1));
+                dialogos.clearAnswers();
+            } else {
+                insertar(otra->cnn, QStringLiteral("Tbl_App_Descuentos"),
+                         {{QStringLiteral("Id"), 950},
+                          {QStringLiteral("Nombre"), QStringLiteral("Pronto pago")},
+                          {QStringLiteral("Descuento"), 10.0}});
+                TCredito(*otra).Descuento(creditosDe(*otra, notas).front(), 950);
+            }
+        };
+        QStringList fallas;
+        factura(c, notas, false, fallas);
+        mientrasTimbra = nullptr;
+        ASSERT_TRUE(hecho);
+        EXPECT_EQ(saldoCredito(notas.front()), k.adeudo);
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT CantidadFacturada FROM Tbl_App_Credito WHERE "
+                                              "Documento = :nota"),
+                               {{QStringLiteral("nota"), notas.front()}})
+                             .toDouble(),
+                         232.00);
+        // Paid in full, the invoice keeps open what the other till took off its note.
+        const auto r = abona(c, creditosDe(*ctx, notas), static_cast<double>(k.adeudo) / 100, fallas);
+        ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+        EXPECT_EQ(
+            atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto")),
+            TextoImporte(232.00 - static_cast<double>(k.adeudo) / 100));
+    }
+}
+
+// A credit whose invoiced amount was never kept (invoiced before it was, or restored) gets it
+// from its invoice as the update and the restore work it out: a later discount takes its part of
+// the invoice, and no receipt states a balance below zero whatever amount is stored.
+TEST_P(OraculoCfdi, UnCreditoSinLoFacturadoLoTomaDeSuFactura) {
+    CasoOraculo c = conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}}));
+    c.Parcialidades = true;
+    const std::vector<int> notas = {vende(c, c.Notas.front())};
+    QStringList fallas;
+    ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+    const Params id{{QStringLiteral("nota"), notas.front()}};
+    sql(QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"), id);
+    CompletaCantidadFacturada(ctx->cnn);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT CantidadFacturada FROM Tbl_App_Credito WHERE Documento = :nota"), id)
+            .toDouble(),
+        953.33);
+    fallas << descuenta({10}, notas);
+    EXPECT_EQ(saldoCredito(notas.front()), 95333 - 9533);
+
+    // Stored as nothing, the invoiced amount still gives no balance below zero.
+    sql(QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = 0 WHERE Documento = :nota"), id);
+    const auto r = abona(c, creditosDe(*ctx, notas), 310.00, fallas);
+    ASSERT_TRUE(r) << fallas.join(u'\n').toStdString();
+    EXPECT_FALSE(
+        atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto"))
+            .startsWith(u'-'));
 }
 
 QUVO_MOTORES(OraculoCfdi);

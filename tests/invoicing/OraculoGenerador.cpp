@@ -144,6 +144,15 @@ void sorteaAjustesDeCredito(CasoOraculo& c) {
         const int desfase[] = {0, 0, 60, 1, -60};
         c.DesfaseDevolucion = desfase[a.entero(0, 4)];
     }
+    // Discounts before the invoice too, and credits whose invoiced amount the update works out.
+    Azar b(c.Semilla, c.Numero, 130u);
+    if (b.si(0.25))
+        for (size_t n = 0; n < c.Notas.size(); ++n)
+            c.DescuentosAntesDeFactura.push_back(
+                n > 0 && b.si(0.4) ? 0 : b.uno(std::vector<double>{1, 5, 10, 12.5, 33.3}));
+    // A credit stored before its invoiced amount was kept tells a return from just before its
+    // invoice from one just after only by the tills' clocks: none is drawn with one.
+    c.SinCantidadFacturada = !c.DevolucionAntesDeFactura && b.si(0.25);
 }
 
 } // namespace
@@ -313,7 +322,9 @@ CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero) {
     const int notas = a.si(0.5) ? 3 : a.entero(1, 2);
     for (int n = 0; n < notas; ++n) {
         std::vector<RenglonOraculo> r;
-        const int lineas = a.entero(1, 5);
+        // Now and then a long note: each deep discount leaves its line a quota of its own, so it
+        // holds up to some thirty distinct quota values.
+        const int lineas = numero % 4 == 3 ? a.entero(9, 30) : a.entero(1, 5);
         for (int i = 0; i < lineas; ++i) {
             RenglonOraculo l;
             // Now and then a good taxed at a rate beside the litres.
@@ -353,6 +364,12 @@ void describeAjustesDeCredito(std::ostringstream& o, const CasoOraculo& c) {
         else if (c.DescuentosTrasFactura[n] > 0)
             o << "\n  descuento de " << c.DescuentosTrasFactura[n] << " % al crédito de la nota " << n + 1
               << " ya facturada";
+    for (size_t n = 0; n < c.DescuentosAntesDeFactura.size(); ++n)
+        if (c.DescuentosAntesDeFactura[n] > 0)
+            o << "\n  descuento de " << c.DescuentosAntesDeFactura[n] << " % al crédito de la nota " << n + 1
+              << " antes de facturarla";
+    if (c.SinCantidadFacturada)
+        o << "\n  los créditos pierden lo facturado y la actualización lo calcula de nuevo";
     if (c.DevolucionAntesDeFactura)
         o << "\n  se devuelve un producto de la nota 1 antes de facturarla";
     if (c.DesfaseDevolucion != 0)

@@ -84,12 +84,18 @@ struct CasoOraculo {
     // How far ahead of the invoicing till's clock the returning till's runs, in seconds (behind
     // when below zero); 0 the same instant.
     int DesfaseDevolucion = 0;
+    // A prompt-payment discount on each note's credit before it is invoiced: percent, 0 none.
+    std::vector<double> DescuentosAntesDeFactura;
+    // The credits' invoiced amounts dropped once invoiced, as on credits invoiced before they were
+    // kept, and worked out again as the update does.
+    bool SinCantidadFacturada = false;
 };
 constexpr double kDescuentoCentavo = -1;
 
 // Tickets of weighed litres charged a quota each, most lines discounted deep, three cash notes
-// now and then, in each income mode in turn (case number modulo three): the quota's amounts the
-// invoice writes with six decimals, and the cents it closes on them.
+// now and then, every fourth case notes of nine to thirty lines (as many quota values), in each
+// income mode in turn (case number modulo three): the quota's amounts the invoice writes with six
+// decimals, and the cents it closes on them.
 CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero);
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.

@@ -216,6 +216,27 @@ TEST_P(GruposVersion6, ACancelBeforeTheWalletsLeavesNoSaleLinePointingAtTheShops
     }
 }
 
+// A credit of a note invoiced alone comes without what its invoice took of it: the restore works
+// it out from the invoice's total it brought, as the update does; a note not invoiced keeps none.
+TEST_P(GruposVersion6, UnCreditoFacturadoTraeLoQueTomoSuFactura) {
+    FuentePrueba& f = *fuente;
+    const QDateTime factura(QDate(2024, 3, 5), QTime(10, 0));
+    f.filas("Tbl_App_Saldos", {"Id", "Total", "Factura", "FechaFactura"},
+            {{11, 1160, "7", factura}, {12, 58, "0", QVariant()}});
+    f.filas("Tbl_App_Credito", {"Id", "Cliente", "Cantidad", "Documento", "Fecha", "Saldo"},
+            {{3, 1, 953.33, 11, factura.addDays(-1), 953.33}, {4, 1, 58, 12, factura.addDays(-1), 58}});
+    f.filas("Tbl_App_SaldosCFDI", {"Folio", "Total"}, {{7, 953.33}});
+    ASSERT_EQ(restaurar(TTipoFuente::Version6, kGruposV6), TFinRestauracion::Terminada);
+    const auto facturada = [&](double total) {
+        return valor(
+            QStringLiteral("SELECT C.CantidadFacturada FROM Tbl_App_Credito C JOIN Tbl_App_Saldos S ON "
+                           "S.Id = C.Documento WHERE S.Total = :total"),
+            {{QStringLiteral("total"), total}});
+    };
+    EXPECT_DOUBLE_EQ(facturada(1160).toDouble(), 953.33);
+    EXPECT_TRUE(facturada(58).isNull());
+}
+
 QUVO_MOTORES(GruposVersion6);
 
 // A column a group names that the target lacks would fail every row of its table.

@@ -435,6 +435,64 @@ TEST_P(EsquemaAnterior, CopiesTheMissingTemplatesWithoutOverwriting) {
     EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("Reportes/") + fabrica.last()));
 }
 
+// Credits invoiced before the invoiced amount was kept get it from their invoices: a note invoiced
+// alone whose credit nothing paid before, the invoice's total (its withholdings off); notes
+// invoiced together, the credit's amount with what goods given back since took off it. A note not
+// invoiced keeps none, and a second run changes nothing.
+TEST_P(EsquemaAnterior, LosCreditosFacturadosTomanLoFacturadoDeSuFactura) {
+    crearAnterior(ctx->cnn, schema::Database::Main);
+    crearAnterior(ctx->CnnCom, schema::Database::Com);
+    const QDateTime factura(QDate(2025, 3, 1), QTime(10, 0));
+    const struct {
+        int nota;
+        const char* folio;
+        double total, credito;
+        QVariant facturada; // what the update works out
+    } casos[] = {
+        {1, "5", 1160.00, 953.33, 953.33},
+        {2, "6", 1160.00, 1160.00, 1160.00},
+        {3, "6", 580.00, 464.00, 580.00},
+        {4, "0", 100.00, 100.00, QVariant()},
+    };
+    for (const auto& c : casos) {
+        const bool facturada = QLatin1String(c.folio) != QLatin1String("0");
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Saldos (Id, Total, Factura, FechaFactura) VALUES (:id, :total, "
+                ":folio, :fecha)"),
+            {{QStringLiteral("id"), c.nota},
+             {QStringLiteral("total"), c.total},
+             {QStringLiteral("folio"), QString::fromLatin1(c.folio)},
+             {QStringLiteral("fecha"),
+              facturada ? QVariant(factura) : QVariant(QMetaType(QMetaType::QDateTime))}});
+        sql(QStringLiteral(
+                "INSERT INTO Tbl_App_Credito (Id, Cliente, Cantidad, Documento, Fecha, Saldo, Pagado) "
+                "VALUES (:id, 1, :cantidad, :id, :fecha, :cantidad, FALSE)"),
+            {{QStringLiteral("id"), c.nota},
+             {QStringLiteral("cantidad"), c.credito},
+             {QStringLiteral("fecha"), factura.addDays(-1)}});
+    }
+    for (const auto& [folio, total] : {std::pair{5, 953.33}, std::pair{6, 1740.00}, std::pair{6, 1740.00}})
+        sql(QStringLiteral("INSERT INTO Tbl_App_SaldosCFDI (Folio, Total) VALUES (:folio, :total)"),
+            {{QStringLiteral("folio"), folio}, {QStringLiteral("total"), total}});
+    // One of the box's goods given back after the invoice of notes 2 and 3.
+    sql(QStringLiteral("INSERT INTO Tbl_App_KardexDevolucionesInv (Codigo, Cantidad, Subtotal, Fecha, Saldo) "
+                       "VALUES (116, 1, 116, :fecha, 3)"),
+        {{QStringLiteral("fecha"), factura.addDays(2)}});
+    prueba::ContextoGrabado g(ctx->cnn, ctx->CnnCom, QStringLiteral("8.1"));
+    for (int corrida = 0; corrida < 2; ++corrida) {
+        LlamarActualizaciones(g.ctx);
+        EXPECT_FALSE(g.ctx.fallo) << g.bitacora.join(u'\n').toStdString();
+        for (const auto& c : casos) {
+            const QVariant v =
+                valor(QStringLiteral("SELECT CantidadFacturada FROM Tbl_App_Credito WHERE Id = :id"),
+                      {{QStringLiteral("id"), c.nota}});
+            EXPECT_EQ(v.isNull(), c.facturada.isNull()) << c.nota;
+            if (!c.facturada.isNull())
+                EXPECT_DOUBLE_EQ(v.toDouble(), c.facturada.toDouble()) << c.nota;
+        }
+    }
+}
+
 QUVO_MOTORES(EsquemaAnterior);
 
 } // namespace
