@@ -326,7 +326,6 @@ int main(int argc, char** argv) {
             ++fallas;
         }
         revisar(c, QStringLiteral("AcCompras con tres líneas"));
-                        static_cast<QAbstractItemView*>(c->grid)->sizeHintForColumn(i));
     }
     if (QWidget* ventas = abrir("AcVentasDia"))
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
