@@ -136,9 +136,9 @@ private:
                 anchos[c] = seccion(entera[c]);
                 usado += anchos[c];
             }
-        // The name gives way first, down to its least; then a long remark shows its start; and
-        // only then does the list scroll sideways.
-        const int nombreMin = minima(estirada);
+        // The name gives way first, down to its title; then a long remark shows its start. Where
+        // the list must scroll sideways all the same, the name keeps its least.
+        int nombreMin = seccion(titulos_[estirada]);
         if (usado + nombreMin > ancho) {
             usado = 0;
             for (int c = 0; c < n; ++c)
@@ -146,6 +146,8 @@ private:
                     anchos[c] = minima(c);
                     usado += anchos[c];
                 }
+            if (usado + nombreMin > ancho)
+                nombreMin = minima(estirada);
         }
         for (int c = 0; c < n; ++c)
             if (c != estirada && !h->isSectionHidden(c))

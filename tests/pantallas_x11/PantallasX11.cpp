@@ -326,6 +326,12 @@ int main(int argc, char** argv) {
             ++fallas;
         }
         revisar(c, QStringLiteral("AcCompras con tres líneas"));
+        // Its name gives way so that the figures and codes are in sight without scrolling.
+        if (c->grid->horizontalScrollBar()->maximum() > 0) {
+            std::printf("AcCompras: the grid scrolls sideways by %d\n",
+                        c->grid->horizontalScrollBar()->maximum());
+            ++fallas;
+        }
     }
     if (QWidget* ventas = abrir("AcVentasDia"))
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),

@@ -21,9 +21,9 @@ namespace prueba {
 // What of a list's columns a user cannot read whole: a title narrower than its text in the weight
 // the header draws it once a row is chosen; in a list whose columns share its width (RepartirAncho),
 // a value of money, a date, a quantity or a code cut at all, and a word cut where every column
-// would fit whole side by side or cut short of a fifth of the view; and a list that scrolls
-// sideways although its columns, the words down to their titles or a fifth of the view, would fit
-// in it.
+// would fit whole side by side, or cut short of a fifth of the view in a list that scrolls
+// sideways all the same; and a list that scrolls sideways although its columns would fit in it,
+// the words down to a fifth of the view and one of them, the name, down to its title.
 inline QStringList columnasCortadas(QAbstractItemView* v, QHeaderView* h) {
     QStringList r;
     const QAbstractItemModel* m = h->model();
@@ -33,7 +33,7 @@ inline QStringList columnasCortadas(QAbstractItemView* v, QHeaderView* h) {
     const int rejilla = tabla && tabla->showGrid() ? 1 : 0;
     const bool filas = AnchoRepartido(h);
     const int vista = v->viewport()->width();
-    int minimo = 0, entero = 0;
+    int minimo = 0, entero = 0, cede = 0;
     struct Palabra {
         QString falta;
         int ancho, valor, menor;
@@ -66,6 +66,9 @@ inline QStringList columnasCortadas(QAbstractItemView* v, QHeaderView* h) {
             dePalabras ? std::max(ancho, std::min(valor, (vista - 2) / 5)) : std::max(ancho, valor);
         minimo += menor;
         entero += std::max(ancho, valor);
+        // One column of words, the name, goes down to its title before the list scrolls.
+        if (dePalabras)
+            cede = std::max(cede, menor - ancho);
         if (cortado.isEmpty() || !filas)
             continue;
         const QString falta = v->objectName() + u'/' + titulo + QStringLiteral(": \"") + cortado +
@@ -76,10 +79,11 @@ inline QStringList columnasCortadas(QAbstractItemView* v, QHeaderView* h) {
         else
             r << falta;
     }
+    const bool desplaza = v->horizontalScrollBar()->maximum() > 0;
     for (const Palabra& p : palabras)
-        if (p.ancho < p.menor || entero <= vista)
+        if ((desplaza && p.ancho < p.menor) || entero <= vista)
             r << p.falta;
-    if (v->horizontalScrollBar()->maximum() > 0 && minimo <= vista)
+    if (desplaza && minimo - cede <= vista)
         r << v->objectName() + QStringLiteral(" scrolls sideways by ") +
                  QString::number(v->horizontalScrollBar()->maximum()) +
                  QStringLiteral(" though its columns take ") + QString::number(minimo) +
