@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "support/Principal.h"
+#include "support/TextosCortados.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +120,35 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                   QStringLiteral("Proceso Terminado Exitósamente! Se agregaron 2 Registros.")),
               terminados);
     EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Productos")).size(), 2);
+}
+
+// The sheet's preview at 1024 x 768, a row chosen: the barcodes and prices read whole while the
+// window has room for them, and the preview does not scroll sideways for them.
+TEST_P(VentanasImportar, TheSheetsPreviewShowsWholeBarcodesAt1024By768) {
+    const QString libro = dir.filePath(QStringLiteral("catalogo.xls"));
+    prueba::escribirLibroXls(
+        libro, {{QStringLiteral("Productos"),
+                 {{QStringLiteral("Nombre"), QStringLiteral("Precio1"), QStringLiteral("Codigo")},
+                  {QStringLiteral("Galletas marías 170 g"), 16, QStringLiteral("7509990000127")},
+                  {QStringLiteral("Refresco de cola 600 ml"), 15.95, QStringLiteral("7509990000080")}}}});
+    p->resize(1024, 768 - 24);
+    mostrarSinMenu();
+    ejecutar("AcImportarDatosExcel");
+    auto* v = p->findChild<TFrmImportar*>();
+    ASSERT_TRUE(v);
+    QWidget* pg = v->Productos();
+    dialogos.queueText(libro);
+    accion(pg, "AcBuscar");
+    QCoreApplication::processEvents();
+    auto* hoja = pg->findChild<QTableView*>();
+    ASSERT_TRUE(hoja);
+    ASSERT_GE(hoja->model()->rowCount(), 2);
+    hoja->selectRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::columnasCortadas(hoja, hoja->horizontalHeader()), QStringList());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(hoja->columnWidth(c), static_cast<QAbstractItemView*>(hoja)->sizeHintForColumn(c)) << c;
+    EXPECT_EQ(hoja->horizontalScrollBar()->maximum(), 0);
 }
 
 // The spreadsheet import's column choice at 1024 x 768: each field's name and its box side by
