@@ -56,6 +56,17 @@ protected:
         ASSERT_TRUE(a);
         a->trigger();
     }
+    // The import window's products page with the workbook `libro` chosen in it.
+    QWidget* abrirLibro(const QString& libro) {
+        ejecutar("AcImportarDatosExcel");
+        auto* v = p->findChild<TFrmImportar*>();
+        if (!v)
+            return nullptr;
+        QWidget* pg = v->Productos();
+        dialogos.queueText(libro);
+        accion(pg, "AcBuscar");
+        return pg;
+    }
     QTemporaryDir dir;
 };
 
@@ -72,13 +83,8 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                             {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
                              {QStringLiteral("txtcodigobarras"), QStringLiteral("codigo")}});
     mostrarActiva();
-    ejecutar("AcImportarDatosExcel");
-    auto* v = p->findChild<TFrmImportar*>();
-    ASSERT_TRUE(v);
-    QWidget* pg = v->Productos();
-
-    dialogos.queueText(libro);
-    accion(pg, "AcBuscar");
+    QWidget* pg = abrirLibro(libro);
+    ASSERT_TRUE(pg);
     auto* hojas = control<QComboBox>(pg, QStringLiteral("LstHojas"));
     ASSERT_EQ(hojas->count(), 2);
     hojas->setCurrentIndex(1);
@@ -133,12 +139,8 @@ TEST_P(VentanasImportar, TheSheetsPreviewShowsWholeBarcodesAt1024By768) {
                   {QStringLiteral("Refresco de cola 600 ml"), 15.95, QStringLiteral("7509990000080")}}}});
     p->resize(1024, 768 - 24);
     mostrarSinMenu();
-    ejecutar("AcImportarDatosExcel");
-    auto* v = p->findChild<TFrmImportar*>();
-    ASSERT_TRUE(v);
-    QWidget* pg = v->Productos();
-    dialogos.queueText(libro);
-    accion(pg, "AcBuscar");
+    QWidget* pg = abrirLibro(libro);
+    ASSERT_TRUE(pg);
     QCoreApplication::processEvents();
     auto* hoja = pg->findChild<QTableView*>();
     ASSERT_TRUE(hoja);
