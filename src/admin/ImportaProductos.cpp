@@ -396,11 +396,11 @@ void TImportaProductos::escribirBloque() {
     e.idsPendientes.clear();
 }
 
-void TImportaProductos::preciosSinDar(const TFilaImportacion& c, bool grabable,
+void TImportaProductos::preciosSinDar(const TFilaImportacion& c, const QString& nombre, bool grabable,
                                       const std::function<void(qsizetype, QVariant)>& poner) const {
     // What the product card gives a level left empty: the cost before taxes raised by the level's
-    // margin. Without a cost (the card asks for one), level 1's price: a level at 0 would sell the
-    // product for nothing.
+    // margin. Without a cost (the card asks for one) or without a margin, level 1's price: a level
+    // at 0 would sell the product for nothing, and one at the cost without any gain.
     if (const auto v = c.Dado(QStringLiteral("TxtGravable")))
         grabable = v->trimmed() == QLatin1String("Si");
     const auto texto = [&c](const char* campo) {
@@ -415,9 +415,19 @@ void TImportaProductos::preciosSinDar(const TFilaImportacion& c, bool grabable,
     for (int n = 2; n <= 5; ++n) {
         if (c.Cifra(QStringLiteral("txtprecio%1").arg(n)))
             continue;
+        const QString columna = QStringLiteral("Precio%1").arg(n);
         const double margen = c.Cifra(QStringLiteral("TxtGananciaP%1").arg(n)).value_or(0);
-        poner(TCatalogoProductos::Lugar(QStringLiteral("Precio%1").arg(n)),
-              costoSinImpuestos > 0 ? TPreciosProducto::PrecioDeCosto(costoSinImpuestos, margen) : precio1);
+        if (costoSinImpuestos <= 0 || margen == 0) {
+            poner(TCatalogoProductos::Lugar(columna), precio1);
+            continue;
+        }
+        // A margin times a cost is held to the range of any price the sheet could give.
+        const TMontoAGuardar precio =
+            MontoAGuardar(TPreciosProducto::PrecioDeCosto(costoSinImpuestos, margen),
+                          QStringLiteral("El Precio %1 de \"%2\"").arg(n).arg(nombre.trimmed()));
+        if (!precio.Valido())
+            throw TErrorCeldaImportacion{c.Linea(), columna, precio.Mensaje};
+        poner(TCatalogoProductos::Lugar(columna), precio.Valor);
     }
 }
 
@@ -471,7 +481,7 @@ bool TImportaProductos::importarProducto(const TFilaImportacion& c, TModoImporta
         if (const auto v = c.Cifra(n.campo))
             poner(n.lugar, *v);
     if (!guardado)
-        preciosSinDar(c, !actualizar, poner);
+        preciosSinDar(c, nombre, !actualizar, poner);
     // Stock limits are whole numbers, as the editor takes them.
     const TRangoCifra limite{0, MonedaMaxima, true};
     if (const auto v = c.Cifra(kMinimo, limite))

@@ -25,8 +25,9 @@ private:
     void terminar() override;
     TIdPosible idPosible(const TFilaImportacion& fila, TModoImportacion modo) const override;
     bool importarProducto(const TFilaImportacion& fila, TModoImportacion modo);
-    // A new product's price levels 2 to 5 that the row leaves empty.
-    void preciosSinDar(const TFilaImportacion& fila, bool grabable,
+    // A new product's price levels 2 to 5 that the row leaves empty; a level worked out past
+    // MonedaMaxima throws TErrorCeldaImportacion naming the product `nombre`.
+    void preciosSinDar(const TFilaImportacion& fila, const QString& nombre, bool grabable,
                        const std::function<void(qsizetype, QVariant)>& poner) const;
     // Writes the rows kept so far in a few statements.
     void escribirBloque();

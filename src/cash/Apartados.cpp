@@ -229,7 +229,7 @@ qint64 TApartados::abonar(int apartado, double cantidad, TMedioAbono medio,
     const Params id{{QStringLiteral("id"), apartado}};
     const auto a =
         first(ctx_.cnn,
-              QStringLiteral("SELECT Cambio, Cliente FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+              QStringLiteral("SELECT Cambio, Cliente, Abonado FROM Tbl_App_SaldosApartados WHERE Id = :id") +
                   ctx_.cnn.dialect().forUpdate(),
               id);
     if (!a)
@@ -249,14 +249,18 @@ qint64 TApartados::abonar(int apartado, double cantidad, TMedioAbono medio,
                       QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
     }
     marcar("Cabecera");
-    const double cambio =
-        scalar(
-            ctx_.cnn,
-            QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Abonado = COALESCE(Abonado, 0) + :cantidad, "
-                           "Cambio = COALESCE(Cambio, 0) + :cantidad, Cancelado = FALSE WHERE Id = :id "
-                           "RETURNING Cambio"),
-            {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), apartado}})
-            .toDouble();
+    // The running sums are worked out here and stored to the centavo, as the payment is.
+    const QString delApartado = QStringLiteral(" del apartado No. %1").arg(apartado);
+    const double cambio = MontoValido(a->value(0).toDouble() + cantidad,
+                                      QStringLiteral("El cambio") + delApartado, TRangoMonto::ConSigno);
+    execCount(
+        ctx_.cnn,
+        QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Abonado = :abonado, Cambio = :cambio, Cancelado "
+                       "= FALSE WHERE Id = :id"),
+        {{QStringLiteral("abonado"),
+          MontoValido(a->value(2).toDouble() + cantidad, QStringLiteral("Lo abonado") + delApartado)},
+         {QStringLiteral("cambio"), cambio},
+         {QStringLiteral("id"), apartado}});
     marcar("Pago");
     const qint64 pago = SiguienteConsecutivo(ctx_.cnn, 25);
     execCount(
@@ -550,7 +554,8 @@ bool TApartados::CancelarPago(qint64 pago) {
             const Params id{{QStringLiteral("id"), apartado}};
             const auto a =
                 first(ctx_.cnn,
-                      QStringLiteral("SELECT Factura, Almacen FROM Tbl_App_SaldosApartados WHERE Id = :id") +
+                      QStringLiteral("SELECT Factura, Almacen, Cambio, Abonado FROM Tbl_App_SaldosApartados "
+                                     "WHERE Id = :id") +
                           ctx_.cnn.dialect().forUpdate(),
                       id);
             // An earlier payment of a settled layaway would leave its sale charged for more than was paid.
@@ -569,11 +574,21 @@ bool TApartados::CancelarPago(qint64 pago) {
                           id);
             }
             marcar("Cabecera");
-            execCount(ctx_.cnn,
-                      QStringLiteral(
-                          "UPDATE Tbl_App_SaldosApartados SET Cambio = Cambio - :total, Abonado = Abonado - "
-                          ":total WHERE Id = :id"),
-                      {{QStringLiteral("total"), p->value(1).toDouble()}, {QStringLiteral("id"), apartado}});
+            // Worked out here and stored to the centavo, never the residue of a subtraction.
+            if (a) {
+                const double total = p->value(1).toDouble();
+                const QString delApartado = QStringLiteral(" del apartado No. %1").arg(apartado);
+                execCount(ctx_.cnn,
+                          QStringLiteral("UPDATE Tbl_App_SaldosApartados SET Cambio = :cambio, Abonado = "
+                                         ":abonado WHERE Id = :id"),
+                          {{QStringLiteral("cambio"),
+                            MontoValido(a->value(2).toDouble() - total,
+                                        QStringLiteral("El cambio") + delApartado, TRangoMonto::ConSigno)},
+                           {QStringLiteral("abonado"),
+                            MontoValido(a->value(3).toDouble() - total,
+                                        QStringLiteral("Lo abonado") + delApartado, TRangoMonto::ConSigno)},
+                           {QStringLiteral("id"), apartado}});
+            }
             const double monedero = p->value(4).toDouble();
             if (monedero > 0)
                 MoverMonedero(ctx_, text(p->value(5)), monedero, apartado, 0,

@@ -45,11 +45,20 @@ WHERE A.Saldo = :cambio
 ORDER BY A.Id
 )";
 
+// The amounts of the lines as each is stored, to the centavo.
 double suma(const std::vector<TRenglonCambio>& r) {
     double t = 0;
     for (const TRenglonCambio& l : r)
-        t += l.Cantidad * l.Precio;
-    return t;
+        t += RedondeaMoneda(l.Cantidad * l.Precio);
+    return RedondeaMoneda(t);
+}
+
+// The lines with their quantities as the counter sells them, to three decimals: 0.0015 kg moves the
+// 0.002 kg a sale of it would.
+std::vector<TRenglonCambio> comoSeVenden(std::vector<TRenglonCambio> r) {
+    for (TRenglonCambio& l : r)
+        l.Cantidad = RedondeaDigitos(l.Cantidad, 3);
+    return r;
 }
 
 } // namespace
@@ -87,11 +96,13 @@ std::optional<TProductoCambio> TCambios::BuscarProducto(const QString& codigo) c
 
 double TCambios::Diferencia(const std::vector<TRenglonCambio>& devueltos,
                             const std::vector<TRenglonCambio>& llevados) {
-    return RedondeaMoneda(suma(devueltos) - suma(llevados));
+    return RedondeaMoneda(suma(comoSeVenden(devueltos)) - suma(comoSeVenden(llevados)));
 }
 
-std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCambio>& devueltos,
-                                                   const std::vector<TRenglonCambio>& llevados) {
+std::optional<TCambioGuardado> TCambios::Registrar(const std::vector<TRenglonCambio>& comoDevueltos,
+                                                   const std::vector<TRenglonCambio>& comoLlevados) {
+    const std::vector<TRenglonCambio> devueltos = comoSeVenden(comoDevueltos),
+                                      llevados = comoSeVenden(comoLlevados);
     if (devueltos.empty() && llevados.empty()) {
         platform::ui::dialogs().message(QString::fromUtf8(kCambioVacio));
         return std::nullopt;

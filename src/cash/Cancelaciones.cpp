@@ -511,30 +511,36 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             avisarCancelacion(kDevCero, Icon::Warning);
             return std::nullopt;
         }
+        // Quantities as the counter sells them, to three decimals: what is asked is the whole line
+        // when it is what the line shows it holds.
+        const double linea = RedondeaDecimales(cantidad, 3);
         // The whole line always goes back, whatever it holds.
-        if (const QString motivo = q == cantidad ? QString() : MotivoCantidadMovida(ctx_, codigo, q, true);
+        if (const QString motivo =
+                RedondeaDigitos(q, 3) == linea ? QString() : MotivoCantidadMovida(ctx_, codigo, q, true);
             !motivo.isEmpty()) {
             platform::ui::dialogs().message(motivo, Icon::Warning);
             return std::nullopt;
         }
+        q = RedondeaDigitos(q, 3);
         if (text(l->value(11)) != QLatin1String("0"))
             avisarCancelacion(kDevFacturada);
         if (movimiento > 0 && recargaAplicada(movimiento)) {
             avisarCancelacion(kDevRecarga);
             return std::nullopt;
         }
-        if (q > cantidad) {
+        if (q > linea) {
             avisarCancelacion(kDevExcede, Icon::Warning);
             return std::nullopt;
         }
-        const bool todaLaLinea = q == cantidad;
+        const bool todaLaLinea = q == linea;
         if (todaLaLinea &&
             scalar(cnn, QStringLiteral("SELECT COUNT(Id) FROM Tbl_App_Kardex WHERE Saldo = :nota"), n)
                     .toInt() == 1) {
             avisarCancelacion(kDevCancelaToda, Icon::Warning);
             return std::nullopt;
         }
-        const double a = precio * q;
+        // What goes back to the customer, to the centavo, as the line's amount was stored.
+        const double a = RedondeaMoneda(precio * q);
         std::optional<QSqlRecord> parcialidad;
         if (credito) {
             QSqlQuery c = exec(cnn,
@@ -588,14 +594,14 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             const double sinEntregar = std::min(q, pendientes);
             const double sinMover =
                 cantidad - ExistenciaTomadaPorLinea(ctx_, ahoraLinea->value(1), cantidad, pendientes);
-            const double aExistencia = q - std::min(q, sinMover);
+            const double aExistencia = RedondeaDecimales(q - std::min(q, sinMover), 3);
             // The credit is decided on again as it is now, taken: a payment made at another till
             // since the question would otherwise be returned past, leaving a negative balance.
             if (credito) {
                 const QList<QSqlRecord> plazos =
                     rows(cnn,
-                         QStringLiteral(
-                             "SELECT Id, Saldo FROM Tbl_App_Credito WHERE Documento = :nota ORDER BY Id") +
+                         QStringLiteral("SELECT Id, Saldo, Cantidad FROM Tbl_App_Credito WHERE Documento = "
+                                        ":nota ORDER BY Id") +
                              paraCambiar,
                          n);
                 if (plazos.size() > 1)
@@ -614,42 +620,69 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                      {{QStringLiteral("id"), movimiento}});
             if (monedero > 0) {
                 marcar("Monedero");
-                const double r = monedero / cantidad * q;
+                const double r = todaLaLinea ? monedero : RedondeaMoneda(monedero / cantidad * q);
                 quitarMonedero(cnn, l->value(5).toLongLong(), r, nota, cantidad, nombre, precio);
-                exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = Monedero - :r WHERE Id = :id"),
-                     {{QStringLiteral("r"), r}, {QStringLiteral("id"), renglon}});
+                exec(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = :r WHERE Id = :id"),
+                     {{QStringLiteral("r"), RedondeaMoneda(monedero - r)}, {QStringLiteral("id"), renglon}});
             }
             marcar("Importes");
-            const Params importe{{QStringLiteral("a"), a}, {QStringLiteral("nota"), nota}};
+            // Every amount the return lowers is worked out here and stored to the centavo, so the
+            // note lands on what it shows, never on the residue of a subtraction.
+            const auto menos = [&](const QVariant& v, const QString& que) {
+                return isNull(v) ? v : QVariant(MontoValido(v.toDouble() - a, que, TRangoMonto::ConSigno));
+            };
+            const QString deLaNota = QStringLiteral("de la nota No. %1").arg(nota);
             if (credito) {
                 if (parcialidad)
-                    exec(cnn,
-                         QStringLiteral(
-                             "UPDATE Tbl_App_Credito SET Cantidad = Cantidad - :a, Saldo = Saldo - :a "
-                             "WHERE Id = :id"),
-                         {{QStringLiteral("a"), a}, {QStringLiteral("id"), parcialidad->value(0)}});
-                exec(cnn,
-                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a "
-                                    "WHERE Id = :nota"),
-                     importe);
-            } else {
-                exec(cnn,
-                     QStringLiteral("UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = Total - :a, "
-                                    "EfectivoPagado = "
-                                    "EfectivoPagado - :a, Efectivo = Efectivo - :a WHERE Id = :nota"),
-                     importe);
+                    exec(
+                        cnn,
+                        QStringLiteral(
+                            "UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
+                        {{QStringLiteral("cantidad"),
+                          menos(parcialidad->value(2), QStringLiteral("El crédito ") + deLaNota)},
+                         {QStringLiteral("saldo"),
+                          menos(parcialidad->value(1), QStringLiteral("El saldo del crédito ") + deLaNota)},
+                         {QStringLiteral("id"), parcialidad->value(0)}});
+            }
+            const auto cabecera = first(
+                cnn,
+                QStringLiteral("SELECT Total, EfectivoPagado, Efectivo FROM Tbl_App_Saldos WHERE Id = :nota"),
+                n);
+            Params importes{
+                {QStringLiteral("nota"), nota},
+                {QStringLiteral("total"), menos(cabecera->value(0), QStringLiteral("El total ") + deLaNota)}};
+            if (credito) {
                 exec(cnn,
                      QStringLiteral(
-                         "UPDATE Tbl_App_Saldos SET Cambio = Efectivo - EfectivoPagado WHERE Id = :nota"),
-                     n);
+                         "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = :total WHERE Id = :nota"),
+                     importes);
+            } else {
+                const QVariant pagado =
+                    menos(cabecera->value(1), QStringLiteral("El efectivo pagado ") + deLaNota);
+                const QVariant efectivo =
+                    menos(cabecera->value(2), QStringLiteral("El efectivo ") + deLaNota);
+                importes.insert(QStringLiteral("pagado"), pagado);
+                importes.insert(QStringLiteral("efectivo"), efectivo);
+                importes.insert(QStringLiteral("cambio"),
+                                isNull(pagado) || isNull(efectivo)
+                                    ? QVariant(QMetaType::fromType<double>())
+                                    : QVariant(RedondeaMoneda(efectivo.toDouble() - pagado.toDouble())));
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Saldos SET Sincronizado = FALSE, Total = :total, EfectivoPagado "
+                         "= :pagado, Efectivo = :efectivo, Cambio = :cambio WHERE Id = :nota"),
+                     importes);
                 if (ctx_.ConfLimiteEfectivo != 0 && !l->value(15).toBool())
                     bajarEfectivoAcumulado(cnn, l->value(14), a);
             }
-            exec(
-                cnn,
-                QStringLiteral(
-                    "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = Total - :a WHERE Saldo = :nota"),
-                importe);
+            // Every line carries the note's total.
+            for (const QSqlRecord& r :
+                 rows(cnn, QStringLiteral("SELECT Id, Total FROM Tbl_App_Kardex WHERE Saldo = :nota"), n))
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Total = :total WHERE Id = :id"),
+                     {{QStringLiteral("total"), menos(r.value(1), QStringLiteral("El total ") + deLaNota)},
+                      {QStringLiteral("id"), r.value(0)}});
             marcar("Existencia");
             const double exAct =
                 aExistencia != 0
@@ -690,16 +723,18 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
                      {{QStringLiteral("id"), renglon}});
             } else {
-                const double resto = cantidad - q;
+                // What is left, to three decimals as the line shows it: 0.3 less 0.1 leaves the 0.2
+                // a later return of "0.2" takes whole.
+                const double resto = RedondeaDecimales(cantidad - q, 3);
                 const double base = precioSIVA * resto;
                 exec(cnn,
                      QStringLiteral(
-                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = Cantidad - :q, Subtotal "
-                         "= "
-                         "Subtotal - :a, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
+                         "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = :resto, Subtotal = "
+                         ":subtotal, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
                          ":totalieps, TotalISH = :totalish WHERE Id = :id"),
-                     {{QStringLiteral("q"), q},
-                      {QStringLiteral("a"), a},
+                     {{QStringLiteral("resto"), resto},
+                      {QStringLiteral("subtotal"),
+                       menos(l->value(16), QStringLiteral("El importe de \"%1\" ").arg(nombre) + deLaNota)},
                       {QStringLiteral("subtotaliva"), base},
                       {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
                       {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
@@ -709,7 +744,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                     execCount(cnn,
                               QStringLiteral(
                                   "UPDATE Tbl_App_Kardex SET PendientesEntrega = :pendientes WHERE Id = :id"),
-                              {{QStringLiteral("pendientes"), pendientes - sinEntregar},
+                              {{QStringLiteral("pendientes"), RedondeaDecimales(pendientes - sinEntregar, 3)},
                                {QStringLiteral("id"), renglon}});
             }
             // The header's sums are those of the lines that remain, as the sale save stored them.
@@ -901,10 +936,13 @@ QSqlQuery TCancelaciones::Retiros() const {
 }
 
 QString MotivoCantidadMovida(TContexto& ctx, int producto, double q, bool devuelta) {
-    if (!std::isfinite(q) || RedondeaDigitos(q, 3) <= 0)
-        return devuelta ? QStringLiteral("La cantidad a devolver debe ser mayor a cero con a lo más tres "
-                                         "decimales, como se vende, por favor revisa la cantidad. Gracias!")
-                        : MotivoCantidadVenta(q);
+    // Taken as the counter takes it: rounded to three decimals (0.0015 moves 0.002).
+    q = std::isfinite(q) ? RedondeaDigitos(q, 3) : q;
+    if (!std::isfinite(q) || q <= 0)
+        return devuelta
+                   ? QStringLiteral("La cantidad a devolver se redondea a tres decimales, como se vende, y "
+                                    "así debe ser mayor a cero, por favor revisa la cantidad. Gracias!")
+                   : MotivoCantidadVenta(q);
     if (q == std::floor(q) || producto <= 0)
         return {};
     TProducto p(ctx);

@@ -94,7 +94,8 @@ private:
 
 // Why `q` of product `producto` cannot go back to the stock (`devuelta`: a return) or leave it in an
 // exchange: it is held to what the counter sells, above zero once rounded to three decimals and in
-// whole pieces of a product sold by the piece. Empty when it can.
+// whole pieces of a product sold by the piece. Empty when it can; what moves then is `q` rounded to
+// three decimals by RedondeaDigitos, as the counter sells it.
 QString MotivoCantidadMovida(TContexto& ctx, int producto, double q, bool devuelta);
 
 // Moves sale note `nota` (header and lines) into the cancellation archives and removes it, inside

@@ -648,7 +648,7 @@ ReportData TCredito::DatosRecibo(int recibo) const {
                         r));
     d.setDataset(
         QStringLiteral("FDCantidadConLetra"),
-        Dataset({QStringLiteral("conletra")}, {{QString(TextoMoneda(cantidad) + QStringLiteral(" (") +
+        Dataset({QStringLiteral("conletra")}, {{QString(TextoMoneda(cantidad) + QLatin1Char('(') +
                                                         ImporteConLetra(cantidad) + QLatin1Char(')'))}}));
     const Params c{{QStringLiteral("cliente"), cliente}};
     const Dataset datosCliente =

@@ -280,14 +280,16 @@ void TFrmCambios::agregar(bool devuelto) {
     if (!CajasCifrasValidas({{cantidadCaja, QStringLiteral("Cantidad"), TTipoCifra::CantidadMayorACero},
                              {precioCaja, QStringLiteral("Precio"), TTipoCifra::Importe}}))
         return;
-    const double cantidad = *LeeCifraCaja(cantidadCaja->text(), {}, TTipoCifra::CantidadMayorACero).Cantidad;
+    // As the counter sells it, to three decimals: the line shows and moves what the exchange stores.
+    const double tecleada = *LeeCifraCaja(cantidadCaja->text(), {}, TTipoCifra::CantidadMayorACero).Cantidad;
+    const double cantidad = RedondeaDigitos(tecleada, 3);
     const double precio = *LeeCifraCaja(precioCaja->text(), {}, TTipoCifra::Importe).Cantidad;
     QTableWidget* g = devuelto ? grid : grid2;
     std::vector<TRenglonCambio>& lineas = devuelto ? Devueltos : Llevados;
     lineas.push_back({producto_->Id, producto_->Nombre, cantidad, precio});
     const int fila = g->rowCount() - 1;
     const QStringList celdas = {QString(),
-                                cantidadCaja->text(),
+                                cantidad == tecleada ? cantidadCaja->text() : QString::number(cantidad),
                                 producto_->Nombre,
                                 TextoMoneda(precio),
                                 TextoMoneda(cantidad * precio),
@@ -297,7 +299,7 @@ void TFrmCambios::agregar(bool devuelto) {
                                 QString::number(producto_->Id)};
     for (int c = 0; c < celdas.size(); ++c)
         g->setItem(fila, c, new QTableWidgetItem(celdas[c]));
-    (devuelto ? totaldev : totalcom) += cantidad * precio;
+    (devuelto ? totaldev : totalcom) += RedondeaMoneda(cantidad * precio);
     (devuelto ? LblTotal1 : LblTotal2)->setText(TextoMoneda(devuelto ? totaldev : totalcom));
     g->setRowCount(fila + 2);
     for (QLineEdit* e : {codigo, cantidadCaja, precioCaja})

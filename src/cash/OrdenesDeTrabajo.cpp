@@ -67,13 +67,18 @@ QDateTime ahoraSinMilisegundos() {
     return t;
 }
 
-// The day, the month's Spanish name and the time on the 24-hour clock, as every other time shows.
+// "dd/mmmm/yyyy hh:nn:ss AM/PM": the day, the month's Spanish name, the hour on the 12-hour clock.
 QString fechaComentario(const QDateTime& f) {
-    return QStringLiteral("%1/%2/%3 %4")
+    const QTime h = f.time();
+    const int hora = h.hour() % 12 == 0 ? 12 : h.hour() % 12;
+    return QStringLiteral("%1/%2/%3 %4:%5:%6 %7")
         .arg(f.date().day(), 2, 10, QLatin1Char('0'))
         .arg(QLocale(QLocale::Spanish, QLocale::Mexico).monthName(f.date().month(), QLocale::LongFormat))
         .arg(f.date().year())
-        .arg(f.time().toString(QStringLiteral("HH:mm:ss")));
+        .arg(hora, 2, 10, QLatin1Char('0'))
+        .arg(h.minute(), 2, 10, QLatin1Char('0'))
+        .arg(h.second(), 2, 10, QLatin1Char('0'))
+        .arg(h.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 // Thrown to end a write with its refusal, before anything of it is kept.

@@ -1,5 +1,6 @@
 #include "finance/Bancos.h"
 
+#include "finance/SaldoFinanzas.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "shell/Consecutivos.h"
@@ -14,13 +15,11 @@ using namespace platform::db;
 
 namespace {
 
-// The relative update every writer uses; an account created before its balance had a default
-// still counts from 0.
+// The one way every writer moves an account's balance.
 void moverSaldo(Connection& cnn, const QVariant& cuenta, double cantidad) {
-    execCount(cnn,
-              QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE "
-                             "Id = :cuenta"),
-              {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("cuenta"), cuenta}});
+    MoverSaldoFinanzas(cnn, QStringLiteral("Tbl_App_CuentasBancos"),
+                       QStringLiteral("Banco || ' - ' || Cuenta"), QStringLiteral("El saldo de la cuenta"),
+                       cuenta, cantidad);
 }
 
 QVariant nulo(const QVariant& v) {
@@ -58,6 +57,9 @@ void RegistrarHistorialBancos(Connection& cnn, const QDateTime& fecha) {
 
 void DepositarEnBanco(Connection& cnn, int cuenta, double cantidad, const QString& concepto,
                       const QDateTime& fecha, const QVariant& recibo, const QVariant& venta) {
+    cantidad = MontoValido(cantidad, QStringLiteral("El depósito \"%1\"").arg(concepto));
+    // The balance first: one it would pass the cap refuses the deposit before its row is written.
+    moverSaldo(cnn, cuenta, cantidad);
     execCount(
         cnn,
         QStringLiteral("INSERT INTO Tbl_App_Bancos (Cuenta, Tipo, Cantidad, Concepto, Fecha, ReciboCredito, "
@@ -68,7 +70,6 @@ void DepositarEnBanco(Connection& cnn, int cuenta, double cantidad, const QStrin
          {QStringLiteral("fecha"), fecha},
          {QStringLiteral("recibo"), nulo(recibo)},
          {QStringLiteral("venta"), nulo(venta)}});
-    moverSaldo(cnn, cuenta, cantidad);
     RegistrarHistorialBancos(cnn, fecha);
 }
 
@@ -96,7 +97,8 @@ std::optional<QString> TBancos::Validar(TContexto& ctx, const TMovimientoBanco& 
 
 qint64 TBancos::GuardarMovimiento(TContexto& ctx, const TMovimientoBanco& m) {
     Connection& cnn = ctx.cnn;
-    const double cantidad = RedondeaDecimales(m.Deposito ? m.Cantidad : -m.Cantidad, 4);
+    // Stored as it is told: to the centavo, so the balance adds what the movement shows.
+    const double cantidad = RedondeaMoneda(m.Deposito ? m.Cantidad : -m.Cantidad);
     const Params valores{{QStringLiteral("cuenta"), m.Cuenta},
                          {QStringLiteral("tipo"), m.Deposito ? 2 : 1},
                          {QStringLiteral("cantidad"), cantidad},

@@ -44,15 +44,16 @@ std::optional<QString> TMovimientosFinanzas::Validar(TContexto& ctx, const TMovi
 qint64 TMovimientosFinanzas::Guardar(TContexto& ctx, const TMovimientoFinanzas& m) {
     Connection& cnn = ctx.cnn;
     const double signo = m.Retiro ? -1 : 1;
-    const double total = RedondeaDecimales(signo * m.Total, 4);
+    // To the centavo, as every amount of money is stored.
+    const double total = RedondeaMoneda(signo * m.Total);
     const Params valores{{QStringLiteral("titulo"), m.Titulo},
                          {QStringLiteral("categoria"), m.Categoria},
                          {QStringLiteral("cantidad"), total},
                          {QStringLiteral("tipo"), m.Retiro ? 1 : 2},
                          {QStringLiteral("descripcion"), m.Descripcion},
                          {QStringLiteral("fecha"), m.Fecha},
-                         {QStringLiteral("iva"), RedondeaDecimales(signo * m.IVA, 4)},
-                         {QStringLiteral("subtotal"), RedondeaDecimales(signo * m.SubTotal, 4)}};
+                         {QStringLiteral("iva"), RedondeaMoneda(signo * m.IVA)},
+                         {QStringLiteral("subtotal"), RedondeaMoneda(signo * m.SubTotal)}};
     return enDocumentoCon(cnn, [&] {
         // Checked in the transaction: a lost session is opened again before the check reads.
         if (const auto error = Validar(ctx, m))

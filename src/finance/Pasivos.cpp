@@ -1,5 +1,6 @@
 #include "finance/Pasivos.h"
 
+#include "finance/SaldoFinanzas.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
@@ -17,10 +18,8 @@ namespace {
 const char* const kFaltanDatos = "Faltan datos importantes, gracias";
 
 void moverSaldoPasivo(Connection& cnn, const QVariant& pasivo, double cantidad) {
-    execCount(
-        cnn,
-        QStringLiteral("UPDATE Tbl_App_Pasivos SET Saldo = COALESCE(Saldo, 0) + :cantidad WHERE Id = :id"),
-        {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), pasivo}});
+    MoverSaldoFinanzas(cnn, QStringLiteral("Tbl_App_Pasivos"), QStringLiteral("Nombre"),
+                       QStringLiteral("El saldo del pasivo"), pasivo, cantidad);
 }
 
 bool valida(double v) {
@@ -43,7 +42,7 @@ qint64 TPasivos::Guardar(TContexto& ctx, const TPasivo& p) {
     if (p.Nombre.trimmed().isEmpty() || !valida(p.Cantidad) || RedondeaMoneda(p.Cantidad) == 0 ||
         !p.Fecha.isValid())
         throw std::runtime_error(kFaltanDatos);
-    const double cantidad = RedondeaDecimales(p.Cantidad, 4);
+    const double cantidad = RedondeaMoneda(p.Cantidad);
     const Params valores{{QStringLiteral("nombre"), p.Nombre},
                          {QStringLiteral("cantidad"), cantidad},
                          {QStringLiteral("fecha"), p.Fecha}};
@@ -112,7 +111,8 @@ std::optional<QString> TPasivos::ValidarMovimiento(TContexto& ctx, const TMovimi
 qint64 TPasivos::GuardarMovimiento(TContexto& ctx, const TMovimientoPasivo& m) {
     Connection& cnn = ctx.cnn;
     // A payment is stored positive and lowers the balance; an increase the other way round.
-    const double cantidad = RedondeaDecimales(m.Pago ? m.Cantidad : -m.Cantidad, 4);
+    // To the centavo, so the balance moves by what the movement shows.
+    const double cantidad = RedondeaMoneda(m.Pago ? m.Cantidad : -m.Cantidad);
     const Params valores{
         {QStringLiteral("pasivo"), m.Pasivo},
         {QStringLiteral("cantidad"), cantidad},

@@ -220,7 +220,10 @@ void TFrmFacturacion::crearNotas() {
         }
         for (QWidget* w : std::initializer_list<QWidget*>{CmbPeriodicidad, CmbMeses, Sano})
             w->setEnabled(global);
+        if (global)
+            usoAntesDeGlobal_ = CmbUsoCFDI->currentIndex();
         ClienteGlobal(global);
+        UsoGlobal(global);
     });
     // The rates are stored as typed, bound, as soon as the box is left.
     for (auto [caja, id] : {std::pair{TxtRetencionIVA, 211}, std::pair{TxtRetencionISR, 212}})
@@ -346,9 +349,22 @@ bool TFrmFacturacion::cargaCliente(QLineEdit* caja, std::optional<TClienteFactur
 void TFrmFacturacion::BuscaCliente() {
     if (!cargaCliente(txtnocliente, QClientes, lblnombre, lbldireccion))
         return;
+    // A global invoice's use is S01 whoever its customer is.
+    if (ChkGlobal->isChecked())
+        return;
     // A stored use that is not on the list leaves the one chosen.
     if (const int i = CmbUsoCFDI->findData(UsoCFDIDeCliente(QClientes->UsoCFDi)); i >= 0)
         CmbUsoCFDI->setCurrentIndex(i);
+}
+
+void TFrmFacturacion::UsoGlobal(bool global) {
+    CmbUsoCFDI->setEnabled(!global);
+    if (global) {
+        if (const int i = CmbUsoCFDI->findData(QStringLiteral("S01")); i >= 0)
+            CmbUsoCFDI->setCurrentIndex(i);
+    } else if (usoAntesDeGlobal_ >= 0) {
+        CmbUsoCFDI->setCurrentIndex(usoAntesDeGlobal_);
+    }
 }
 
 void TFrmFacturacion::ClienteGlobal(bool global) {

@@ -63,6 +63,9 @@ public:
     // "Factura Global" ticked loads the general public (customer 0) into the customer box;
     // unticked, the box is emptied again when it still holds it.
     void ClienteGlobal(bool global);
+    // "Factura Global" ticked shows the use the invoice is made with, S01, and holds the box there;
+    // unticked, the box shows again the use it showed before.
+    void UsoGlobal(bool global);
     // The customer loaded is the one the box names, loaded now when the box changed since (or
     // none when it is empty); false, and said, when there is no customer with that number.
     bool ClienteAlDia();
@@ -160,6 +163,8 @@ private:
     };
     // After an invoice: no customer, and outside a batch the options and comment cleared.
     void limpiarOpciones();
+    // The use the box showed before "Factura Global" was ticked.
+    int usoAntesDeGlobal_ = -1;
 
 public:
     // The tools of the invoices and payment receipts already issued.

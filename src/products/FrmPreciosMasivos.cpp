@@ -255,12 +255,18 @@ void TFrmPreciosMasivos::BtnAceptarClick() {
     if (!dialogs().ask(
             QStringLiteral("¿Estas seguro de querer aplicar los cambios seleccionados a los precios?")))
         return;
+    QString fueraDeRango;
     try {
-        precios_.Aplicar(cambio);
+        fueraDeRango = precios_.Aplicar(cambio);
     } catch (const platform::db::DbError& e) {
         // Nothing of the change stayed: the screen keeps it, to try again.
         platform::logWarning(QStringLiteral("FrmPreciosMasivos"), e.message());
         dialogs().message(e.message(), platform::ui::Icon::Error);
+        return;
+    }
+    if (!fueraDeRango.isEmpty()) {
+        // Nothing changed: the screen keeps the change, to correct it.
+        dialogs().message(fueraDeRango);
         return;
     }
     dialogs().message(QStringLiteral("Se han realizado los cambios."));

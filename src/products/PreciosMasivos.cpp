@@ -7,6 +7,7 @@
 #include "shell/Numeros.h"
 #include "shell/Redondeo.h"
 
+#include <QSqlRecord>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -60,42 +61,70 @@ QString TPreciosMasivos::Rechazo(const TCambioPrecios& c) {
     return {};
 }
 
-void TPreciosMasivos::Aplicar(const TCambioPrecios& c) {
+QString TPreciosMasivos::Aplicar(const TCambioPrecios& c) {
     const QString rechazo = Rechazo(c);
     if (!rechazo.isEmpty())
         throw std::invalid_argument(rechazo.toStdString());
     const bool porPorcentaje = !c.Porcentaje.trimmed().isEmpty();
     const bool porCantidad = !c.Cantidad.trimmed().isEmpty();
     if (!porPorcentaje && !porCantidad)
-        return;
+        return {};
     Params donde;
     QString condicion = listaMasiva(QStringLiteral("Familia"), QStringLiteral("familia"), c.Familias, donde);
     if (!c.Excepciones.isEmpty())
         condicion += " AND NOT " +
                      listaMasiva(QStringLiteral("Id"), QStringLiteral("excepcion"), c.Excepciones, donde);
 
-    // One statement per level and way, as a person would apply them one after the other; the
-    // transaction makes them one change.
-    enDocumento(ctx_.cnn, [&] {
-        const auto aplicar = [&](const QString& expresion, const QString& parametro, double valor) {
-            for (int n : c.Niveles) {
-                // The column comes from the level's number, checked to be 1 to 5.
-                const QString precio = QStringLiteral("Precio%1").arg(n);
-                Params p = donde;
-                p.insert(parametro, valor);
-                exec(ctx_.cnn,
-                     "UPDATE Tbl_App_Productos SET " + precio + " = " + expresion.arg(precio) +
-                         ", Sincronizado = FALSE WHERE " + condicion,
-                     p);
-            }
-        };
+    const double factor = porPorcentaje ? cifraMasiva(c.Porcentaje) / 100 : 0;
+    const double cantidad = porCantidad ? cifraMasiva(c.Cantidad) : 0;
+    // Each new price is worked out here, as a person would apply the percentage and then the
+    // amount, and held to the range a price takes before anything is written: one price out of it
+    // refuses the whole change, naming its product.
+    const auto nuevoPrecio = [&](double precio) {
         if (porPorcentaje)
-            aplicar(c.DisminuirPorcentaje ? QStringLiteral("%1 - (%1 * :factor)")
-                                          : QStringLiteral("%1 + (%1 * :factor)"),
-                    QStringLiteral("factor"), cifraMasiva(c.Porcentaje) / 100);
+            precio = c.DisminuirPorcentaje ? precio - precio * factor : precio + precio * factor;
         if (porCantidad)
-            aplicar(c.DisminuirCantidad ? QStringLiteral("%1 - :cantidad") : QStringLiteral("%1 + :cantidad"),
-                    QStringLiteral("cantidad"), cifraMasiva(c.Cantidad));
+            precio = c.DisminuirCantidad ? precio - cantidad : precio + cantidad;
+        return precio;
+    };
+    QStringList columnas;
+    for (int n : c.Niveles) // the column comes from the level's number, checked to be 1 to 5
+        columnas << QStringLiteral("Precio%1").arg(n);
+    return enDocumentoCon(ctx_.cnn, [&]() -> QString {
+        const QList<QSqlRecord> productos = rows(ctx_.cnn,
+                                                 "SELECT Id, Nombre, " + columnas.join(QStringLiteral(", ")) +
+                                                     " FROM Tbl_App_Productos WHERE " + condicion +
+                                                     " ORDER BY Id" + ctx_.cnn.dialect().forUpdate(),
+                                                 donde);
+        QList<Params> cambios;
+        cambios.reserve(productos.size());
+        for (const QSqlRecord& r : productos) {
+            Params p{{QStringLiteral("id"), r.value(0)}};
+            for (qsizetype i = 0; i < c.Niveles.size(); ++i) {
+                const QVariant actual = r.value(int(i) + 2);
+                if (actual.isNull())
+                    continue; // a level never priced stays unpriced, as an update over it leaves it
+                const TMontoAGuardar m = MontoAGuardar(
+                    nuevoPrecio(actual.toDouble()),
+                    QStringLiteral("El Precio %1 de \"%2\"").arg(c.Niveles.at(i)).arg(text(r.value(1))),
+                    TRangoMonto::NoNegativo, 4);
+                if (!m.Valido())
+                    return m.Mensaje;
+                p.insert(QStringLiteral("precio%1").arg(c.Niveles.at(i)), m.Valor);
+            }
+            cambios << p;
+        }
+        for (qsizetype k = 0; k < cambios.size(); ++k) {
+            QStringList puestos;
+            for (int n : c.Niveles)
+                if (cambios.at(k).contains(QStringLiteral("precio%1").arg(n)))
+                    puestos << QStringLiteral("Precio%1 = :precio%1").arg(n);
+            puestos << QStringLiteral("Sincronizado = FALSE");
+            exec(ctx_.cnn,
+                 "UPDATE Tbl_App_Productos SET " + puestos.join(QStringLiteral(", ")) + " WHERE Id = :id",
+                 cambios.at(k));
+        }
+        return QString();
     });
 }
 

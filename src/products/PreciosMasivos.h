@@ -30,9 +30,10 @@ public:
     // is no change at all, and is never refused.
     static QString Rechazo(const TCambioPrecios& cambio);
     // Applies the change in one transaction: every price it touches changes, or none does. The
-    // products changed are marked for the cloud copy. Throws DbError; std::invalid_argument for a
-    // change Rechazo refuses.
-    void Aplicar(const TCambioPrecios& cambio);
+    // products changed are marked for the cloud copy. Gives the message that refuses it when a new
+    // price would fall outside 0 … MonedaMaxima (naming the first such product, nothing written),
+    // empty when applied. Throws DbError; std::invalid_argument for a change Rechazo refuses.
+    QString Aplicar(const TCambioPrecios& cambio);
 
     // The product a typed code names: its Id when the code is a whole number, or its barcode.
     std::optional<TElementoId> Producto(const QString& codigo);

@@ -81,6 +81,10 @@ TResultadoPago TCuentasxPagar::Pagar(int cuenta, std::optional<double> cantidad,
 }
 
 TResultadoPago TCuentasxPagar::pagar(int cuenta, std::optional<double> cantidad, const QDateTime& fecha) {
+    // Held until the payment is stored: its new balance is worked out from this one.
+    first(cnn_,
+          QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Id = :id") + cnn_.dialect().forUpdate(),
+          {{QStringLiteral("id"), cuenta}});
     const auto c =
         first(cnn_,
               QStringLiteral("SELECT A.Saldo, A.Pagado, A.Proveedor, B.Nombre FROM TblCtrl_CuentasxPagar A "
@@ -97,11 +101,14 @@ TResultadoPago TCuentasxPagar::pagar(int cuenta, std::optional<double> cantidad,
     if (!(RedondeaMoneda(monto) > 0))
         return rechazo(QStringLiteral("La cantidad debe de ser mayor a cero, gracias."));
     // The balance is the condition of the update: another workstation's payment in between leaves
-    // this one refused instead of paying more than is owed.
+    // this one refused instead of paying more than is owed. The new balance is worked out here, to
+    // the decimals the payment has, never the residue of a subtraction.
     if (execCount(cnn_,
-                  QStringLiteral("UPDATE TblCtrl_CuentasxPagar SET Saldo = Saldo - :monto WHERE Id = :id AND "
+                  QStringLiteral("UPDATE TblCtrl_CuentasxPagar SET Saldo = :nuevo WHERE Id = :id AND "
                                  "Pagado = FALSE AND Saldo >= :monto"),
-                  {{QStringLiteral("monto"), monto}, {QStringLiteral("id"), cuenta}}) != 1) {
+                  {{QStringLiteral("nuevo"), dinero(c->value(0).toDouble() - monto)},
+                   {QStringLiteral("monto"), monto},
+                   {QStringLiteral("id"), cuenta}}) != 1) {
         // The purchase may have been cancelled at another till while this payment waited for it.
         if (!first(cnn_, QStringLiteral("SELECT Id FROM TblCtrl_CuentasxPagar WHERE Id = :id"),
                    {{QStringLiteral("id"), cuenta}}))
@@ -135,10 +142,23 @@ TResultadoPago TCuentasxPagar::CancelarPago(int pago) {
                   {{QStringLiteral("id"), pago}});
         if (!p)
             return rechazo(QStringLiteral("El pago ya no existe."));
-        exec(cnn_,
-             QStringLiteral(
-                 "UPDATE TblCtrl_CuentasxPagar SET Pagado = FALSE, Saldo = Saldo + :cantidad WHERE Id = :id"),
-             {{QStringLiteral("cantidad"), p->value(1)}, {QStringLiteral("id"), p->value(0)}});
+        // What is owed again, worked out here and held to the range of any amount.
+        if (const auto c =
+                first(cnn_,
+                      QStringLiteral("SELECT COALESCE(Saldo, 0) FROM TblCtrl_CuentasxPagar WHERE Id = :id") +
+                          cnn_.dialect().forUpdate(),
+                      {{QStringLiteral("id"), p->value(0)}})) {
+            const TMontoAGuardar saldo =
+                MontoAGuardar(c->value(0).toDouble() + p->value(1).toDouble(),
+                              QStringLiteral("El saldo del documento No. %1").arg(p->value(0).toInt()),
+                              TRangoMonto::NoNegativo, 4);
+            if (!saldo.Valido())
+                return rechazo(saldo.Mensaje);
+            exec(cnn_,
+                 QStringLiteral(
+                     "UPDATE TblCtrl_CuentasxPagar SET Pagado = FALSE, Saldo = :saldo WHERE Id = :id"),
+                 {{QStringLiteral("saldo"), saldo.Valor}, {QStringLiteral("id"), p->value(0)}});
+        }
         exec(cnn_, QStringLiteral("DELETE FROM TblCtrl_KardexCuentasxPagar WHERE Id = :id"),
              {{QStringLiteral("id"), pago}});
         TResultadoPago r;

@@ -261,6 +261,16 @@ bool TGuardaCompra::validar(const TCompra& c) {
         avisar(motivo);
         return false;
     }
+    // A unit cost is stored as it is worked out (its share of the freight and other expenses
+    // included): a few grams at a great cost fit the total and still pass what a cost may be.
+    for (const TLineaCompra& l : c.Lineas)
+        if (const TMontoAGuardar costo = MontoAGuardar(l.CostoReal.value_or(l.CostoFactura),
+                                                       QStringLiteral("El costo de \"%1\"").arg(l.Producto),
+                                                       TRangoMonto::NoNegativo, 4);
+            !costo.Valido()) {
+            avisar(costo.Mensaje);
+            return false;
+        }
     if (ExisteCompra(ctx_.cnn, c.Proveedor, c.Documento, c.Serie, true)) {
         avisar(QStringLiteral("La compra ya existe, por favor verifícalo, gracias!"));
         return false;

@@ -64,13 +64,8 @@ TFrmRepInventarios::TFrmRepInventarios(TContexto& ctx) : TFrmReporteSinPeriodo(c
         Parametros->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this] { filtrosCambiados(); });
     }
-    // The stock of every family is what the window is opened for: it shows it at once, and the
-    // families are narrowed afterwards.
-    CheckBox1->setChecked(true);
-    Familias->MarcarTodos(true);
+    // No family is ticked and nothing runs until the user asks.
     IniciarSinPeriodo();
-    if (!Familias->Marcados().isEmpty())
-        AcAceptarExecute();
 }
 
 void TFrmRepInventarios::filtrosCambiados() {

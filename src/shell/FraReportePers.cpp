@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace platform::report;
 
@@ -306,7 +307,8 @@ bool TFraReportePers::PrepararCorreo() {
 
 void TFraReportePers::mostrarZoom() {
     CmbZoom->setCurrentIndex(-1);
-    CmbZoom->setEditText(QString::number(Reporte->zoom() * 100, 'g', 6) + QLatin1Char('%'));
+    // A whole percentage: a fitted zoom's decimals ("76.8944%") would push its first digit out of the box.
+    CmbZoom->setEditText(QString::number(std::lround(Reporte->zoom() * 100)) + QLatin1Char('%'));
 }
 
 void TFraReportePers::AplicarZoom(int item) {

@@ -402,10 +402,10 @@ void TFrmMenu::CerrarMenu() {
 }
 
 void TFrmMenu::Conmutar() {
-    if (!Abierto)
-        AbrirMenu();
-    else if (!principal_.mdiArea()->subWindowList().isEmpty())
+    if (Abierto)
         CerrarMenu();
+    else
+        AbrirMenu();
 }
 
 void TFrmMenu::TMuestraTimer() {
@@ -445,8 +445,7 @@ void TFrmMenu::Acordeon(TPanelCategoria* expandido) {
 
 void TFrmMenu::keyPressEvent(QKeyEvent* ev) {
     if (ev->key() == Qt::Key_Escape) {
-        if (Abierto)
-            Conmutar();
+        CerrarMenu();
         return;
     }
     QWidget::keyPressEvent(ev);

@@ -96,9 +96,8 @@ public:
 
     void AbrirMenu();
     void CerrarMenu();
-    // The start area, its badge, Ctrl+Enter and Esc: open when closed; closed when open and a
-    // window lies behind it. With no window open the menu is all there is: closing it would
-    // leave an empty screen, so it stays.
+    // The start area, its badge and Ctrl+Enter: open when closed, closed when open, whether or not
+    // a window lies behind it.
     void Conmutar();
     // The button of an action declared after the menu was made, at its place in its panel.
     void AgregarAccion(const TDeclaracionAccion& d);

@@ -45,7 +45,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
@@ -53,105 +52,6 @@ TFrmPrincipal* FrmPrincipal = nullptr;
 const QString TFrmPrincipal::kTitulo = QStringLiteral("             QUVO Punto de Venta 8");
 
 namespace {
-
-struct ReglaIcono {
-    QString texto;
-    int indice;
-    int longitud = -1; // characters compared; -1 = the text's own length
-};
-
-const QList<ReglaIcono>& reglasIcono() {
-    static const QList<ReglaIcono> reglas = {
-        {QStringLiteral("Ventas"), 3},
-        {QStringLiteral("Entrega de Mercancía"), 4},
-        {QStringLiteral("Órdenes de Trabajo"), 5},
-        {QStringLiteral("Cambios de Mercancía"), 6},
-        {QStringLiteral("Corte de Caja"), 7},
-        {QStringLiteral("Historial Traspasos"), 8},
-        {QStringLiteral("Facturación"), 9},
-        {QStringLiteral("Control de Crédito"), 10},
-        {QStringLiteral("Apartados"), 11},
-        {QStringLiteral("Catálogo de Plazos"), 12},
-        {QStringLiteral("Catálogo de Clientes"), 13},
-        {QStringLiteral("Catálogo de Vendedores/Repartidores"), 14},
-        {QStringLiteral("Catálogo de Productos"), 15},
-        {QStringLiteral("Compras"), 16},
-        {QStringLiteral("Órdenes de Compra"), 17},
-        {QStringLiteral("Inventario Físico"), 18},
-        {QStringLiteral("Traspasos entre Almacenes"), 19},
-        {QStringLiteral("Traspasos entre Bodegas"), 19, 25}, // 25 characters: only the exact caption
-        {QStringLiteral("Devoluciones a Compras"), 20},
-        {QStringLiteral("Catálogo de Proveedores"), 21},
-        {QStringLiteral("Egresos y Otros Ingresos"), 22},
-        {QStringLiteral("Movimientos en Cuentas"), 23},
-        {QStringLiteral("Control de Cheques Prefechados"), 24},
-        {QStringLiteral("Catálogo de Cuentas"), 25},
-        {QStringLiteral("Catálogo de Activos"), 26},
-        {QStringLiteral("Control de Pasivos"), 27},
-        {QStringLiteral("Cuentas por Pagar"), 28},
-        {QStringLiteral("Órdenes de Producción"), 29},
-        {QStringLiteral("Asignación de Materiales"), 30},
-        {QStringLiteral("Catálogo de Materiales"), 31},
-        {QStringLiteral("Reporte de Ventas"), 32},
-        {QStringLiteral("Reporte de Ganancias"), 33},
-        {QStringLiteral("Gráfica de Ventas"), 34},
-        {QStringLiteral("Reporte de Ventas por Cliente"), 35},
-        {QStringLiteral("Gráfica de Ventas Vs Cobranza"), 36},
-        {QStringLiteral("Reporte de Ventas por Vendedor"), 37},
-        {QStringLiteral("Reporte de Corte de Caja Simplificado"), 38},
-        {QStringLiteral("Reporte de Ventas/Cotizaciones por Proveedor"), 39},
-        {QStringLiteral("Reporte de Comisiones por Vendedor"), 40},
-        {QStringLiteral("Reporte de Detalle de Notas y Facturas"), 41},
-        {QStringLiteral("Reporte de Seguimiento a Cotizaciones"), 42},
-        {QStringLiteral("Seguimiento de Cotizaciones"), 42},
-        {QStringLiteral("Reporte de Cambios de Mercancía"), 43},
-        {QStringLiteral("Reporte de Remisiones"), 44},
-        {QStringLiteral("Reporte Diario"), 45},
-        {QStringLiteral("Reporte de Apartados"), 46},
-        {QStringLiteral("Reporte de Top Ventas"), 47},
-        {QStringLiteral("Reporte de Ventas y Ganancias Respecto a Cobranza"), 48},
-        {QStringLiteral("Reporte de Datos Extras"), 49},
-        {QStringLiteral("Reporte de Existencias"), 50},
-        {QStringLiteral("Reporte de Movimientos Por Producto (KARDEX)"), 51},
-        {QStringLiteral("Reporte de Resurtido de Mercancía"), 52},
-        {QStringLiteral("Reporte de Compras"), 53},
-        {QStringLiteral("Reporte de Traspasos"), 54},
-        {QStringLiteral("Reporte de Mermas"), 55},
-        {QStringLiteral("Reporte de Caducidades"), 56},
-        {QStringLiteral("Reporte de Ajustes por Fecha"), 57},
-        {QStringLiteral("Reporte de Flujo de Efectivo"), 58},
-        {QStringLiteral("Reporte de Balance General"), 59},
-        {QStringLiteral("Reporte de Saldos de Clientes"), 60},
-        {QStringLiteral("Reporte de Pagos a Créditos"), 61},
-        {QStringLiteral("Reporte de Seguimiento a Créditos"), 62},
-        {QStringLiteral("Reporte de Catálogo de Productos"), 63},
-        {QStringLiteral("Reporte de Catálogo de Clientes"), 64},
-        {QStringLiteral("Reporte de Productos para Exportación"), 65},
-        {QStringLiteral("Reporte de Etiquetas de Código de Barras"), 66},
-        {QStringLiteral("Configuración General"), 67},
-        {QStringLiteral("Configuración de Facturación"), 68},
-        {QStringLiteral("Configuración Recargas y Servicios"), 69},
-        {QStringLiteral("Configuración Sucursales"), 70},
-        {QStringLiteral("Configuración Multiempresa"), 71},
-        {QStringLiteral("Configuración Monedero Electrónico"), 72},
-        {QStringLiteral("Configuración Mercadotecnia"), 73},
-        {QStringLiteral("Configuración Tipo de Cambio"), 74},
-        {QStringLiteral("Configuración Campos Órdenes de Trabajo"), 75},
-        {QStringLiteral("Configuración Datos Extras"), 76},
-        {QStringLiteral("Configuración Almacenes"), 77},
-        {QStringLiteral("Catálogo de Familias"), 78},
-        {QStringLiteral("Historial Clientes"), 79},
-        {QStringLiteral("Fotografía del Producto"), 80},
-        {QStringLiteral("Correo Masivo a Clientes"), 81},
-        {QStringLiteral("Ofertas"), 82},
-        {QStringLiteral("Cambio Masivo de Precios"), 83},
-        {QStringLiteral("Importar Datos desde Excel"), 84},
-        {QStringLiteral("Importar Base de Datos QUVO"), 85},
-        {QStringLiteral("Exportar Ventas"), 86},
-        {QStringLiteral("Diagnostico IA"), 88},
-    };
-    return reglas;
-}
 
 // The property of a child window that names the action it was opened from.
 constexpr char kAccionDeApertura[] = "AccionDeApertura";
@@ -265,13 +165,7 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     Panel4->setAttribute(Qt::WA_Hover);
     Panel4->installEventFilter(this);
     Panel4->setGeometry(0, 0, espacioInicio_->width(), espacioInicio_->height());
-    mdiChildrenTabs = new QTabBar(panel1);
-    mdiChildrenTabs->setObjectName(QStringLiteral("mdiChildrenTabs"));
-    mdiChildrenTabs->setToolTip(QStringLiteral("(Ctrl + Tab)"));
-    mdiChildrenTabs->setDocumentMode(true);
-    mdiChildrenTabs->setExpanding(false);
-    mdiChildrenTabs->setIconSize(QSize(24, 24));
-    mdiChildrenTabs->setFocusPolicy(Qt::NoFocus);
+    mdiChildrenTabs = new TBarraPestanas(panel1);
     lay->addWidget(mdiChildrenTabs, 1);
     auto boton = [panel1, lay](const char* nombre, const QString& pista, QStyle::StandardPixmap dibujo) {
         auto* b = Nombrado<QToolButton>(nombre, panel1);
@@ -304,15 +198,6 @@ QWidget* TFrmPrincipal::CrearBarraPestanas(QWidget* padre) {
     return panel1;
 }
 
-QString TFrmPrincipal::NombreDePestana(const QString& actual, const QString& nombre) {
-    const QString sufijo = nombre.isEmpty() ? QString() : QStringLiteral(" - ") + nombre;
-    // An earlier name starts at " - ": it goes, and with it whatever followed the first hyphen.
-    const qsizetype guion = actual.indexOf(u'-');
-    if (guion < 0)
-        return actual + sufijo;
-    return actual.left(std::max<qsizetype>(0, guion - 1)) + sufijo;
-}
-
 void TFrmPrincipal::RenombrarPestana() {
     const int i = mdiChildrenTabs->currentIndex();
     if (i < 0)
@@ -323,7 +208,8 @@ void TFrmPrincipal::RenombrarPestana() {
     // Cancelling leaves the tab as it was.
     if (!nombre)
         return;
-    mdiChildrenTabs->setTabText(i, NombreDePestana(mdiChildrenTabs->tabText(i), *nombre));
+    mdiChildrenTabs->setTabText(i, TBarraPestanas::NombreDePestana(mdiChildrenTabs->tabText(i), *nombre));
+    mdiChildrenTabs->Ajustar();
 }
 
 QAction* TFrmPrincipal::CrearAccion(const TDeclaracionAccion& d) {
@@ -679,15 +565,6 @@ bool TFrmPrincipal::AplicarEstilo(const QString& Tema) {
     return true;
 }
 
-int TFrmPrincipal::IndiceIcono(const QString& caption) {
-    for (const ReglaIcono& r : reglasIcono()) {
-        const int n = r.longitud < 0 ? static_cast<int>(r.texto.size()) : r.longitud;
-        if (caption.left(n) == r.texto)
-            return r.indice;
-    }
-    return -1;
-}
-
 QWidget* TFrmPrincipal::hijaDePestana(int indice) const {
     if (indice < 0 || indice >= mdiChildrenTabs->count())
         return nullptr;
@@ -711,7 +588,7 @@ QMdiSubWindow* TFrmPrincipal::subVentanaDe(const QWidget* hija) const {
 }
 
 QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
-    const int icono = IndiceIcono(caption);
+    const int icono = TBarraPestanas::IndiceIcono(caption);
     if (icono >= 0)
         return IconoGenerado(icono, caption, 32);
     // A window without a tab rule wears the picture of the action that opens it.
@@ -721,33 +598,13 @@ QIcon TFrmPrincipal::IconoDeVentana(const QString& caption) const {
     return {};
 }
 
-QString TFrmPrincipal::PestanaLibre(const QString& caption) const {
-    // A second window of the same kind (two sales screens, two purchases) is told apart by its
-    // number: "Compras", "Compras (2)"; a number freed by a closed window is given again.
-    QStringList usados;
-    for (int i = 0; i < mdiChildrenTabs->count(); ++i)
-        usados << mdiChildrenTabs->tabText(i);
-    // A tab the user renamed keeps its window's caption before " - ".
-    const auto usado = [&usados](const QString& texto) {
-        return std::any_of(usados.cbegin(), usados.cend(), [&texto](const QString& u) {
-            return u == texto || u.startsWith(texto + QStringLiteral(" - "));
-        });
-    };
-    if (!usado(caption))
-        return caption;
-    int n = 2;
-    while (usado(caption + QStringLiteral(" (%1)").arg(n)))
-        ++n;
-    return caption + QStringLiteral(" (%1)").arg(n);
-}
-
 void TFrmPrincipal::MdiChildCreado(QWidget* hija) {
     // Kept on the window itself: a window may outlive this one's members while it is torn down.
     if (!accionEnCurso_.isEmpty())
         hija->setProperty(kAccionDeApertura, accionEnCurso_);
     const QString caption = hija->windowTitle();
     const QIcon icono = IconoDeVentana(caption);
-    const int i = mdiChildrenTabs->addTab(icono, PestanaLibre(caption));
+    const int i = mdiChildrenTabs->addTab(icono, caption);
     // Its frame shows the same picture instead of the generic one of the toolkit.
     if (!icono.isNull()) {
         hija->setWindowIcon(icono);

@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "shell/AccionesAvisos.h"
+#include "shell/BarraPestanas.h"
 #include "shell/Contexto.h"
 #include "shell/DeclaracionAccion.h"
 #include "shell/FrmBuscarAcciones.h"
@@ -18,7 +19,6 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QTabBar;
 class QThread;
 class QTimer;
 class QToolButton;
@@ -135,22 +135,15 @@ public:
     void MdiChildDestruido(QWidget* hija) override;
     void SeleccionarPestana(QWidget* hija) override;
     void MostrarTeclado(bool mostrar) override;
-    // The tab's icon index for a caption; -1 when no rule matches.
-    static int IndiceIcono(const QString& caption);
     // The picture of a module window and its tab: its tab rule's, else its action's; none when
     // neither is known.
     QIcon IconoDeVentana(const QString& caption) const;
-    // A tab's text after the user names it `nombre`: the name replaces an earlier one; an
-    // empty name takes it away.
-    static QString NombreDePestana(const QString& actual, const QString& nombre);
-    // The text of a new window's tab: its caption, numbered when a tab already shows it.
-    QString PestanaLibre(const QString& caption) const;
 
     QMdiArea* mdiArea() const override { return MdiArea; }
     // The side panel with the touch number pad, right of the windows; hidden until a sales box
     // asks for it (setting ConfTeclado).
     QWidget* Herramientas = nullptr;
-    QTabBar* mdiChildrenTabs = nullptr;
+    TBarraPestanas* mdiChildrenTabs = nullptr;
     int TagPestanas = 0; // -1 while a child selects its own tab
     QToolButton* BtnCerrar = nullptr;
     QToolButton* BtnRestaurar = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 QString FormatoMoneda(double valor) {
     return platform::roundedDecimalText(valor, 2, platform::Ties::AwayFromZero);
@@ -174,4 +175,31 @@ std::optional<int> LeeEnteroCaja(const QString& texto) {
     if (!n || *n > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*n);
+}
+
+TMontoAGuardar MontoAGuardar(double valor, const QString& que, TRangoMonto rango, int decimales) {
+    TMontoAGuardar m;
+    const double minimo = rango == TRangoMonto::ConSigno ? -MonedaMaxima : 0;
+    if (std::isfinite(valor)) {
+        m.Valor = RedondeaDecimales(valor, decimales);
+        if (m.Valor == 0)
+            m.Valor = 0; // no "-0" stored
+        if (m.Valor >= minimo && m.Valor <= MonedaMaxima)
+            return m;
+    }
+    const QString rangoTexto =
+        QStringLiteral("entre %1 y %2").arg(TextoMoneda(minimo), TextoMoneda(MonedaMaxima));
+    m.Mensaje = std::isfinite(valor)
+                    ? QStringLiteral("%1 quedaría en %2 y debe estar %3; no se guardó nada, gracias!")
+                          .arg(que, TextoMoneda(m.Valor), rangoTexto)
+                    : QStringLiteral("%1 no es una cantidad y debe estar %2; no se guardó nada, gracias!")
+                          .arg(que, rangoTexto);
+    return m;
+}
+
+double MontoValido(double valor, const QString& que, TRangoMonto rango, int decimales) {
+    const TMontoAGuardar m = MontoAGuardar(valor, que, rango, decimales);
+    if (!m.Valido())
+        throw std::runtime_error(m.Mensaje.toStdString());
+    return m.Valor;
 }

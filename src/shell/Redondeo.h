@@ -28,6 +28,28 @@ std::optional<double> LeeMoneda(const QString& texto);
 // The largest amount a money box takes: it fits the money columns of both engines, sums included.
 inline constexpr double MonedaMaxima = 9999999999.99;
 
+// Where an amount about to be stored may lie: from 0 (prices, costs, payments, document totals), or
+// from -MonedaMaxima for a balance the rules let go below zero (a bank account, a liability).
+enum class TRangoMonto { NoNegativo, ConSigno };
+
+// An amount as it will be stored: `Valor` rounded to `decimales` (the centavo; four for a price the
+// catalogue keeps that way), and the message that refuses it when that value is not finite or lies
+// outside its range, naming what it is: `que` "El saldo de la cuenta \"Banco 1\"" gives "El saldo de
+// la cuenta "Banco 1" quedaría en $19,999,999,999.98 y debe estar entre $0.00 y
+// $9,999,999,999.99; no se guardó nada, gracias!". Checked on the value written, never on what was
+// typed before a running sum or a product worked it out.
+struct TMontoAGuardar {
+    double Valor = 0;
+    QString Mensaje;
+    bool Valido() const { return Mensaje.isEmpty(); }
+};
+TMontoAGuardar MontoAGuardar(double valor, const QString& que, TRangoMonto rango = TRangoMonto::NoNegativo,
+                             int decimales = 2);
+// MontoAGuardar's value, or its message thrown as std::runtime_error, for a core that refuses a
+// document by throwing inside its transaction (nothing of it is written).
+double MontoValido(double valor, const QString& que, TRangoMonto rango = TRangoMonto::NoNegativo,
+                   int decimales = 2);
+
 // The least a money box takes: more than zero, or zero as well.
 enum class TMinimoMoneda { MayorACero, Cero };
 

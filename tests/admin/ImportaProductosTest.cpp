@@ -268,7 +268,8 @@ TEST_P(ImportaProductos, LosNivelesQueLaHojaNoDaTomanLoQueLesDaLaFicha) {
         return v.join(u'|').toStdString();
     };
     EXPECT_EQ(niveles(QStringLiteral("Queso")), "50|50|50|50|50");
-    EXPECT_EQ(niveles(QStringLiteral("Yogur")), "15|10|13|10|10");
+    // No margin: level 1's price, never the bare cost.
+    EXPECT_EQ(niveles(QStringLiteral("Yogur")), "15|15|13|15|15");
     EXPECT_EQ(niveles(QStringLiteral("Leche entera")), "21|18|17|0|0");
 }
 

@@ -153,6 +153,84 @@ TEST_P(VentanasImportar, TheSheetsPreviewShowsWholeBarcodesAt1024By768) {
     EXPECT_EQ(hoja->horizontalScrollBar()->maximum(), 0);
 }
 
+// A price level the sheet leaves empty is worked out from its margin over the cost, held to the range
+// of any price: one past it stops the run naming its line and product, and nothing is stored. Without
+// a margin the level takes Precio 1, never the bare cost.
+TEST_P(VentanasImportar, LosNivelesSacadosDelMargenRespetanElTopeYSinMargenTomanElPrecio1) {
+    const QVariant vacia;
+    const QVariantList titulos{QStringLiteral("Nombre"),    QStringLiteral("Precio1"),
+                               QStringLiteral("Costo"),     QStringLiteral("Gravable"),
+                               QStringLiteral("Ganancia2"), QStringLiteral("Ganancia3")};
+    GuardarMapeoImportacion(*p, TImportaProductos::Campos(),
+                            {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
+                             {QStringLiteral("txtprecio"), QStringLiteral("Precio1")},
+                             {QStringLiteral("TxtCosto"), QStringLiteral("Costo")},
+                             {QStringLiteral("TxtGravable"), QStringLiteral("Gravable")},
+                             {QStringLiteral("TxtGananciaP2"), QStringLiteral("Ganancia2")},
+                             {QStringLiteral("TxtGananciaP3"), QStringLiteral("Ganancia3")}});
+    const QString no = QStringLiteral("No");
+    const QString rango =
+        QStringLiteral(" y debe estar entre $0.00 y $9,999,999,999.99; no se guardó nada, gracias!");
+    const QVariantList pinzas{QStringLiteral("Pinzas"), 85.5, 10, no, 0, 20};
+    const struct {
+        const char* caso;
+        QList<QVariantList> filas;
+        QString mensaje;
+        QStringList niveles; // "Nombre: Precio1|…|Precio5" of what is stored
+    } casos[] = {
+        {"a margin that takes a level past the cap",
+         {{QStringLiteral("Martillo"), 120, 1000, no, 9999999999.99, vacia}},
+         QStringLiteral("Proceso interrumpido por error provocado en linea: 2\nEl Precio 2 de \"Martillo\" "
+                        "quedaría en $100,000,000,999.90") +
+             rango,
+         {}},
+        {"a cost at the cap doubled",
+         {pinzas, {QStringLiteral("Taladro"), 9999999999.99, 9999999999.99, no, 100, vacia}},
+         QStringLiteral("Proceso interrumpido por error provocado en linea: 3\nEl Precio 2 de \"Taladro\" "
+                        "quedaría en $19,999,999,999.98") +
+             rango,
+         {}},
+        {"levels without a margin",
+         {pinzas, {QStringLiteral("Serrucho"), 40, vacia, no, vacia, 50}},
+         QStringLiteral("Proceso Terminado Exitósamente! Se agregaron 2 Registros."),
+         {QStringLiteral("Pinzas: 85.5|85.5|12|85.5|85.5"), QStringLiteral("Serrucho: 40|40|40|40|40")}},
+    };
+    mostrarActiva();
+    ejecutar("AcImportarDatosExcel");
+    auto* v = p->findChild<TFrmImportar*>();
+    ASSERT_TRUE(v);
+    QWidget* pg = v->Productos();
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString libro = dir.filePath(QStringLiteral("niveles%1.xls").arg(++n));
+        QList<QVariantList> filas{titulos};
+        filas += c.filas;
+        prueba::escribirLibroXls(libro, {{QStringLiteral("Notas"), {{QStringLiteral("Nada")}}},
+                                         {QStringLiteral("Productos"), filas}});
+        dialogos.queueText(libro);
+        accion(pg, "AcBuscar");
+        control<QComboBox>(pg, QStringLiteral("LstHojas"))->setCurrentIndex(1);
+        QTest::mouseClick(control<QRadioButton>(pg, QStringLiteral("AcAceptarModo2")), Qt::LeftButton, {},
+                          QPoint(6, 6));
+        dialogos.queueYes();
+        dialogos.queueYes();
+        accion(pg, "AcAceptar");
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
+        QStringList niveles;
+        for (const QVariantList& f : platform::db::rowValues(
+                 p->cnn, QStringLiteral("SELECT Nombre, Precio1, Precio2, Precio3, Precio4, Precio5 FROM "
+                                        "Tbl_App_Productos ORDER BY Nombre"))) {
+            QStringList precios;
+            for (int i = 1; i < f.size(); ++i)
+                precios << QString::number(f.at(i).toDouble());
+            niveles << f.at(0).toString() + QStringLiteral(": ") + precios.join(u'|');
+        }
+        EXPECT_EQ(niveles, c.niveles);
+        EXPECT_FALSE(dialogos.pendingAnswers());
+    }
+}
+
 // The spreadsheet import's column choice at 1024 x 768: each field's name and its box side by
 // side, the whole of the box in sight without scrolling sideways, the long names wrapped and whole.
 TEST_P(VentanasImportar, TheColumnChoiceFitsBesideItsNamesAt1024By768) {

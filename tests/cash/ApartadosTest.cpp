@@ -96,6 +96,23 @@ protected:
     std::unique_ptr<TApartados> ap;
 };
 
+// Payments and their cancellation move the layaway's running sums to exact centavos.
+TEST_P(Apartados, PaymentsMoveTheRunningSumsToExactCentavos) {
+    const auto sumas = [&] {
+        const auto r = first(
+            ctx->cnn, QStringLiteral("SELECT Abonado, Cambio FROM Tbl_App_SaldosApartados WHERE Id = :id"),
+            {{QStringLiteral("id"), kApartado}});
+        return std::pair{r->value(0).toDouble(), r->value(1).toDouble()};
+    };
+    ASSERT_TRUE(ap->Abonar(kApartado, 0.1, TMedioAbono::Efectivo, {}).has_value());
+    const auto pago = ap->Abonar(kApartado, 0.2, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(pago.has_value());
+    EXPECT_EQ(sumas(), (std::pair{10.3, -89.7}));
+    ASSERT_TRUE(ap->Abonar(kApartado, 0.004999, TMedioAbono::Efectivo, {}) == std::nullopt);
+    EXPECT_TRUE(ap->CancelarPago(*pago));
+    EXPECT_EQ(sumas(), (std::pair{10.1, -89.9}));
+}
+
 // The life of one layaway: after each step its balances, the stock and the wallet.
 TEST_P(Apartados, LifeOfALayawayStepByStep) {
     ctx->ConfExistenciaApartados = 1; // the stock leaves at settlement
@@ -569,9 +586,9 @@ TEST_P(Cambios, DifferenceEitherWayMovesStockAndWritesTheSaleNote) {
 }
 
 TEST_P(Cambios, QuantitiesAsTheCounterSellsAndTotalsWithinTheCap) {
-    const QString porDecimales = QStringLiteral(
-        "La cantidad a devolver debe ser mayor a cero con a lo más tres decimales, como se vende, por favor "
-        "revisa la cantidad. Gracias!");
+    const QString porDecimales = QStringLiteral("La cantidad a devolver se redondea a tres decimales, como "
+                                                "se vende, y así debe ser mayor a cero, por "
+                                                "favor revisa la cantidad. Gracias!");
     struct Caso {
         std::vector<TRenglonCambio> devueltos, llevados;
         QString mensaje;
@@ -597,6 +614,31 @@ TEST_P(Cambios, QuantitiesAsTheCounterSellsAndTotalsWithinTheCap) {
     }
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCambios")), 0);
+}
+
+// An exchange moves what the counter would sell: 0.0015 kg is the 0.002 kg a sale of it takes, and
+// each line's amount and the difference are in centavos.
+TEST_P(Cambios, BulkQuantitiesMoveAsTheCounterSellsThem) {
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Productos SET TipoProducto = 2 WHERE Id IN (1, 2)"));
+    TCambios cambios(*ctx);
+    const auto g = cambios.Registrar({{1, QStringLiteral("Producto 1"), 0.0015, 33.33}},
+                                     {{2, QStringLiteral("Producto 2"), 0.0025, 10}});
+    ASSERT_TRUE(g.has_value()) << dialogos.messages().join(u'\n').toStdString();
+    EXPECT_EQ(g->Dif, 0.05); // 0.07 back less 0.02 taken
+    EXPECT_NEAR(existencia(1), 100.002, 1e-9);
+    EXPECT_NEAR(existencia(2), 99.998, 1e-9);
+    const auto k =
+        filas(QStringLiteral("SELECT Cantidad, Subtotal FROM Tbl_App_KardexCambios WHERE Saldo = :i "
+                             "ORDER BY Id"),
+              {{QStringLiteral("i"), g->Id}});
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0].value(0).toDouble(), 0.002);
+    EXPECT_EQ(k[0].value(1).toDouble(), 0.07);
+    EXPECT_EQ(k[1].value(0).toDouble(), -0.002);
+    EXPECT_EQ(k[1].value(1).toDouble(), 0.02);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Total FROM Tbl_App_SaldosCambios WHERE Id = :i"),
+                     {{QStringLiteral("i"), g->Id}}),
+              0.05);
 }
 
 TEST_P(Cambios, EmptyExchangeIsRefusedAndTicketReadsBack) {

@@ -509,8 +509,8 @@ TEST_P(Cancelaciones, LasDevolucionesSiguenLaUnidadDelProductoYLosRangosDelMostr
     TCancelaciones c(*ctx);
     const QString antes = foto();
     const char* const fraccion = "Este producto no se puede devolver en fracciones, gracias";
-    const char* const decimales = "La cantidad a devolver debe ser mayor a cero con a lo más tres decimales, "
-                                  "como se vende, por favor revisa la cantidad. Gracias!";
+    const char* const decimales = "La cantidad a devolver se redondea a tres decimales, como se vende, y así "
+                                  "debe ser mayor a cero, por favor revisa la cantidad. Gracias!";
     struct Caso {
         int linea;
         double q;
@@ -518,7 +518,8 @@ TEST_P(Cancelaciones, LasDevolucionesSiguenLaUnidadDelProductoYLosRangosDelMostr
     };
     const Caso rechazos[] = {{porPieza, 0.5, fraccion},     {porPieza, 2.5, fraccion},
                              {porPieza, 0.0001, decimales}, {porPieza, 1e-9, decimales},
-                             {aGranel, 0.0001, decimales},  {aGranel, 1e-9, decimales}};
+                             {aGranel, 0.0001, decimales},  {aGranel, 1e-9, decimales},
+                             {aGranel, 0.0004, decimales}};
     for (const Caso& k : rechazos) {
         SCOPED_TRACE(k.q);
         EXPECT_FALSE(c.DevolverProducto(k.linea, k.q));
@@ -534,6 +535,77 @@ TEST_P(Cancelaciones, LasDevolucionesSiguenLaUnidadDelProductoYLosRangosDelMostr
                             {{QStringLiteral("id"), aGranel}}),
                      1.5);
     EXPECT_DOUBLE_EQ(existencia(2), 98.5);
+}
+
+// Bulk goods go back as the counter sells them: each quantity to three decimals and each amount to
+// the centavo, so what a line is left with is what it shows, a later return of all of it is the
+// whole line, and the note lands on exact pesos.
+TEST_P(Cancelaciones, LasDevolucionesAGranelDejanCantidadesYPesosExactos) {
+    exec(ctx->cnn, QStringLiteral("UPDATE Tbl_App_Productos SET TipoProducto = 2 WHERE Id = 2"));
+    struct Devolucion {
+        double q;
+        double cantidad; // what goes back, as taken
+        double importe;  // what the cashier hands back
+        double linea;    // what the line holds after it; 0: the line is gone
+        double total;    // the note's total after it
+    };
+    const struct {
+        const char* caso;
+        double vendido, precio; // product 2's line, beside one piece of product 1 at 10
+        std::vector<Devolucion> devoluciones;
+    } casos[] = {
+        {"0.3 less 0.1 leaves the 0.2 that goes back whole",
+         0.3,
+         33.33,
+         {{0.1, 0.1, 3.33, 0.2, 16.67}, {0.2, 0.2, 6.67, 0, 10}}},
+        {"1.1 less 0.7 and 0.4 leaves nothing", 1.1, 10, {{0.7, 0.7, 7, 0.4, 14}, {0.4, 0.4, 4, 0, 10}}},
+        {"a fraction of a gram goes back as the counter sells it",
+         2.5,
+         33.33,
+         {{0.0015, 0.002, 0.07, 2.498, 93.26}, {2.498, 2.498, 83.26, 0, 10}}},
+        {"a whole line gives back its amount in centavos", 2.5, 33.33, {{2.5, 2.5, 83.33, 0, 10}}},
+    };
+    TCancelaciones c(*ctx);
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const double total = 10 + RedondeaMoneda(k.vendido * k.precio);
+        const auto g = guardar(venta(
+            {renglon(QStringLiteral("1"), 1, 10), renglon(QStringLiteral("2"), k.vendido, k.precio)}, total));
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        const int nota = g->Nota, l2 = renglon(nota, 2);
+        const double existencia2 = existencia(2);
+        double devuelto = 0;
+        for (const Devolucion& d : k.devoluciones) {
+            SCOPED_TRACE(d.q);
+            dialogos.queueYes();
+            const auto hecha = c.DevolverProducto(l2, d.q);
+            ASSERT_TRUE(hecha) << dialogos.lastMessage().toStdString();
+            devuelto += d.cantidad;
+            EXPECT_EQ(hecha->Cantidad, d.cantidad);
+            EXPECT_EQ(hecha->Importe, d.importe);
+            const auto linea = filas(QStringLiteral("SELECT Cantidad FROM Tbl_App_Kardex WHERE Id = :id"),
+                                     {{QStringLiteral("id"), l2}});
+            if (d.linea == 0) {
+                EXPECT_TRUE(linea.empty());
+            } else if (!linea.empty()) {
+                EXPECT_EQ(linea[0].value(0).toDouble(), d.linea);
+            } else {
+                ADD_FAILURE() << "the line is gone";
+            }
+            const QSqlRecord h = cabecera(nota);
+            for (const char* columna : {"Total", "Efectivo", "EfectivoPagado"})
+                EXPECT_EQ(h.value(QString::fromLatin1(columna)).toDouble(), d.total) << columna;
+            EXPECT_EQ(
+                numero(QStringLiteral("SELECT Total FROM Tbl_App_Kardex WHERE Saldo = :n AND Codigo = 1"),
+                       {{QStringLiteral("n"), nota}}),
+                d.total);
+            EXPECT_EQ(
+                numero(QStringLiteral("SELECT Subtotal FROM Tbl_App_KardexDevolucionesInv WHERE Id = :id"),
+                       {{QStringLiteral("id"), hecha->IdInventario}}),
+                d.importe);
+            EXPECT_NEAR(existencia(2), existencia2 + devuelto, 1e-9);
+        }
+    }
 }
 
 // After every return the header's stored sums are those of the lines that remain.

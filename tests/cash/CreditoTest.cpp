@@ -535,8 +535,10 @@ TEST_P(Credito, ReciboYEstadoDeCuentaEnPdf) {
     ASSERT_TRUE(notas);
     ASSERT_EQ(notas->rowCount(), 2);
     EXPECT_EQ(notas->value(1, QStringLiteral("UUID")).toString(), QStringLiteral("UUID-DE-B"));
+    // A shop's own template prints the amount line as it is given, the words right after the amount;
+    // the factory's leaves a space between them itself.
     EXPECT_EQ(datos.dataset(QStringLiteral("FDCantidadConLetra"))->value(0, 0).toString(),
-              QStringLiteral("$1,234.50 (MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"));
+              QStringLiteral("$1,234.50(MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"));
 
     prueba::SalidaFalsa salida;
     ctx->ConfHImpCredito = 1;

@@ -293,7 +293,7 @@ TEST_P(OrdenesTrabajo, CommentsSkipBlankTextAndListNewestFirst) {
     const QString dobles(69, u'='), sencillas(69, u'-');
     const QStringList esperado{dobles,
                                QStringLiteral("Administrador"),
-                               QStringLiteral("11/marzo/2025 00:07:09"),
+                               QStringLiteral("11/marzo/2025 12:07:09 AM"),
                                sencillas,
                                QStringLiteral("  Se cambió la pantalla  "),
                                dobles,
@@ -301,7 +301,7 @@ TEST_P(OrdenesTrabajo, CommentsSkipBlankTextAndListNewestFirst) {
                                QString(),
                                dobles,
                                QStringLiteral("Administrador"),
-                               QStringLiteral("10/marzo/2025 12:00:05"),
+                               QStringLiteral("10/marzo/2025 12:00:05 PM"),
                                sencillas,
                                QStringLiteral("Llegó sin cargador"),
                                dobles,
@@ -598,13 +598,13 @@ TEST_P(VentanasOrdenes, AnOrderGoesThroughItsStatusesAndIsReadOnlyOnceFinished) 
     EXPECT_EQ(text(fila->value(QStringLiteral("Dato1"))), QStringLiteral("Laptop"));
     EXPECT_EQ(text(fila->value(QStringLiteral("Dato2"))), QStringLiteral("No enciende"));
 
-    // An afternoon comment reads on the 24-hour clock, in the log and on paper.
+    // An afternoon comment reads on the 12-hour clock in the log; the print keeps its 24-hour time.
     platform::Clock::set(QDateTime(QDate(2025, 3, 10), QTime(15, 22, 56)));
     teclas(w->TxtComentario, QStringLiteral("Se pidió la pantalla"));
     click(w->BtnAgregarComentario);
     EXPECT_TRUE(w->TxtComentario->toPlainText().isEmpty());
     EXPECT_TRUE(w->MemoComentarios->toPlainText().contains(QStringLiteral("Se pidió la pantalla")));
-    EXPECT_TRUE(w->MemoComentarios->toPlainText().contains(QStringLiteral("10/marzo/2025 15:22:56")))
+    EXPECT_TRUE(w->MemoComentarios->toPlainText().contains(QStringLiteral("10/marzo/2025 03:22:56 PM")))
         << w->MemoComentarios->toPlainText().toStdString();
     EXPECT_EQ(w->MemoComentarios->textCursor().position(), 0);
 

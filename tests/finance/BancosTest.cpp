@@ -82,12 +82,12 @@ TEST_P(Bancos, AMonthOfMovementsKeepsBalancesAndOneSnapshotPerChange) {
         double guardado; // the stored signed amount (changes and new ones)
     };
     const Paso pasos[] = {
-        {Nuevo, -1, false, true, 100, 150, 0, 100}, // 0: deposit 100 on A
-        {Cambiar, 0, false, false, 30, 20, 0, -30}, // 1: it becomes a withdrawal of 30
-        {Nuevo, -1, true, true, 500.125, 20, 500.125, 500.125},
-        {Cambiar, 0, true, false, 30, 50, 470.125, -30}, // 3: the withdrawal moves from A to B
-        {Nuevo, -1, false, false, 0.01, 49.99, 470.125, -0.01},
-        {Borrar, 0, false, false, 0, 49.99, 500.125, 0}, // 5: deleting the withdrawal gives 30 back to B
+        {Nuevo, -1, false, true, 100, 150, 0, 100},           // 0: deposit 100 on A
+        {Cambiar, 0, false, false, 30, 20, 0, -30},           // 1: it becomes a withdrawal of 30
+        {Nuevo, -1, true, true, 500.125, 20, 500.13, 500.13}, // stored, and added, to the centavo
+        {Cambiar, 0, true, false, 30, 50, 470.13, -30},       // 3: the withdrawal moves from A to B
+        {Nuevo, -1, false, false, 0.01, 49.99, 470.13, -0.01},
+        {Borrar, 0, false, false, 0, 49.99, 500.13, 0}, // 5: deleting the withdrawal gives 30 back to B
         {Borrar, 2, false, false, 0, 49.99, 0, 0},
         {Nuevo, -1, true, true, 1234.56, 49.99, 1234.56, 1234.56},
     };

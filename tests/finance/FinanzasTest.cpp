@@ -246,6 +246,78 @@ TEST_P(Finanzas, LiabilitiesFollowTheirMovementsWithOneSnapshotPerChange) {
     EXPECT_DOUBLE_EQ(saldo(b), 0);
 }
 
+// A running balance is held to its range on the sum it would store: a second raise or deposit at the
+// cap is refused naming the liability or account, and nothing of it (movement, balance, snapshot) is
+// written. A balance may go below zero only as far as the cap.
+TEST_P(Finanzas, ABalanceThatWouldPassTheCapIsRefusedNamingItsAccount) {
+    constexpr double tope = 9999999999.99;
+    const QString rango = QStringLiteral(
+        " y debe estar entre -$9,999,999,999.99 y $9,999,999,999.99; no se guardó nada, gracias!");
+    const qint64 pasivo = TPasivos::Guardar(*ctx, {0, QStringLiteral("Hipoteca"), tope, kAhora});
+    const auto banco = [&](bool deposito, double cantidad) {
+        TBancos::GuardarMovimiento(*ctx, {0, 1, deposito, cantidad, QStringLiteral("Movimiento"), kAhora});
+    };
+    const struct {
+        const char* caso;
+        double saldoBanco; // the account's balance before the two movements
+        std::function<void()> hacer;
+        QString mensaje; // of the second time
+    } casos[] = {
+        {"a liability raised twice", 800,
+         [&] {
+             TPasivos::GuardarMovimiento(*ctx, {0, pasivo, false, tope, kAhora});
+         },
+         QStringLiteral("El saldo del pasivo \"Hipoteca\" quedaría en $19,999,999,999.98") + rango},
+        {"two deposits at the cap", 0, [&] { banco(true, tope); },
+         QStringLiteral("El saldo de la cuenta \"Banorte - 0123\" quedaría en $19,999,999,999.98") + rango},
+        {"two withdrawals at the cap", 0, [&] { banco(false, tope); },
+         QStringLiteral("El saldo de la cuenta \"Banorte - 0123\" quedaría en -$19,999,999,999.98") + rango},
+        {"a sale's deposit on an account at the cap", tope,
+         [&] { DepositarEnBanco(ctx->cnn, 1, 0.01, QStringLiteral("Pago Nota No. 5"), kAhora, {}, 5); },
+         QStringLiteral("El saldo de la cuenta \"Banorte - 0123\" quedaría en $10,000,000,000.00") + rango},
+    };
+    const auto estado = [&] {
+        return fila(QStringLiteral(
+            "SELECT (SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = 1), (SELECT Saldo FROM "
+            "Tbl_App_Pasivos), (SELECT COUNT(*) FROM Tbl_App_Bancos), (SELECT COUNT(*) FROM "
+            "Tbl_App_MovimientosPasivos), (SELECT COUNT(*) FROM Tbl_Hist_Bancos), (SELECT COUNT(*) FROM "
+            "Tbl_Hist_Pasivos)"));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = %1 WHERE Id = 1")
+                .arg(c.saldoBanco, 0, 'f', 2));
+        if (c.saldoBanco == 0)
+            c.hacer(); // the first time lands on the cap itself
+        const QStringList antes = estado();
+        try {
+            c.hacer();
+            ADD_FAILURE() << "stored";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.mensaje);
+        }
+        EXPECT_EQ(estado(), antes);
+    }
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Saldo FROM Tbl_App_Pasivos")).toDouble(), tope);
+}
+
+// What a movement stores, and so what its balance moves by, is its amount to the centavo: a typed
+// 0.005 is the 0.01 the check took it for, never a fraction of a centavo.
+TEST_P(Finanzas, MovementsAreStoredToTheCentavo) {
+    const qint64 pasivo = TPasivos::Guardar(*ctx, {0, QStringLiteral("Tarjeta"), 100.005, kAhora});
+    TPasivos::GuardarMovimiento(*ctx, {0, pasivo, false, 0.005, kAhora});
+    TBancos::GuardarMovimiento(*ctx, {0, 1, true, 0.005, QStringLiteral("Centavo"), kAhora});
+    TMovimientosFinanzas::Guardar(*ctx, movimiento(QStringLiteral("Luz"), true, 0.125, 0.0201, kAhora));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Pasivos")),
+              (QStringList{"100.01", "100.02"}));
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad FROM Tbl_App_MovimientosPasivos")), QStringList{"-0.01"});
+    EXPECT_EQ(fila(QStringLiteral("SELECT Cantidad FROM Tbl_App_Bancos")), QStringList{"0.01"});
+    EXPECT_EQ(fila(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = 1")),
+              QStringList{"800.01"});
+    EXPECT_EQ(fila(QStringLiteral("SELECT SubTotal, IVA, Cantidad FROM Tbl_App_MovimientosFinanzas")),
+              (QStringList{"-0.13", "-0.02", "-0.15"}));
+}
+
 TEST_P(Finanzas, AssetsNeedANameAndALifeOfAtLeastOneMonth) {
     struct Caso {
         const char* nombre;

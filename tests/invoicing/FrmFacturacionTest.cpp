@@ -383,9 +383,15 @@ TEST_P(FacturacionVentana, LaFacturaGlobalMuestraAlPublicoEnGeneral) {
     };
     agregar(1);
     ASSERT_EQ(v->txtnocliente->text(), QStringLiteral("5"));
+    // The use box shows what the invoice is made with: S01 while the invoice is global, and the
+    // customer's own again once it is not.
+    const QString usoCliente = v->CmbUsoCFDI->currentText();
+    ASSERT_FALSE(usoCliente.startsWith(QStringLiteral("S01")));
     v->ChkGlobal->setChecked(true);
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("0"));
     EXPECT_EQ(v->lblnombre->text(), QStringLiteral("PUBLICO EN GENERAL"));
+    EXPECT_EQ(v->CmbUsoCFDI->currentData().toString(), QStringLiteral("S01"));
+    EXPECT_TRUE(v->CmbUsoCFDI->currentText().startsWith(QStringLiteral("S01 Sin efectos fiscales")));
     agregar(2);
     ASSERT_EQ(v->NotasAFacturar(), (std::vector<int>{1, 2}));
     EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("0"));
@@ -394,6 +400,8 @@ TEST_P(FacturacionVentana, LaFacturaGlobalMuestraAlPublicoEnGeneral) {
     v->ChkGlobal->setChecked(false);
     EXPECT_TRUE(v->txtnocliente->text().isEmpty());
     EXPECT_TRUE(v->lblnombre->text().isEmpty());
+    EXPECT_EQ(v->CmbUsoCFDI->currentText(), usoCliente);
+    EXPECT_TRUE(v->CmbUsoCFDI->isEnabled());
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
 }
 

@@ -2,10 +2,11 @@
 // under xvfb-run, the window manager's program as its argument), in the program's own font, on a
 // demo installation with five notes, a layaway and a purchase of three lines, and checks what the
 // user reads there with a row chosen in each list: no caption, title, column title, amount, date
-// or code cut, no list scrolling sideways where its columns could share the width, and the sales report's
-// page whole in its preview, from its left edge to its last column. The offscreen platform lays windows out
-// with other fonts and sizes, and passed what a shop saw cut. Prints one line per fault. Exit 0 when all is
-// well, 1 when not, 2 when it cannot run.
+// or code cut, no list scrolling sideways where its columns could share the width, the sales
+// report's page whole in its preview, from its left edge to its last column, with a whole zoom in
+// its box, and the tabs of nine windows whole on the tab bar. The offscreen platform lays windows
+// out with other fonts and sizes, and passed what a shop saw cut.
+// Prints one line per fault. Exit 0 when all is well, 1 when not, 2 when it cannot run.
 #include "app/Subsistemas.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
@@ -27,17 +28,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <cstdio>
 #include <functional>
@@ -103,6 +108,50 @@ void paginaEntera(QWidget* ventana, const QString& fila, const QString& paso) {
                     qPrintable(paso), izquierda, derecha, vista->viewport()->width(),
                     vista->horizontalScrollBar()->maximum());
         ++fallas;
+    }
+}
+
+// The zoom box of a preview reads a whole percentage, whole in its width.
+void zoomEntero(QComboBox* zoom, const QString& paso) {
+    QApplication::sync();
+    QCoreApplication::processEvents();
+    const QString texto = zoom->currentText();
+    QLineEdit* caja = zoom->lineEdit();
+    static const QRegularExpression entero(QStringLiteral("^\\d+%$"));
+    if (!entero.match(texto).hasMatch() || caja->fontMetrics().horizontalAdvance(texto) + 4 > caja->width()) {
+        std::printf("%s: the zoom box reads \"%s\" in %d pixels\n", qPrintable(paso), qPrintable(texto),
+                    caja->width());
+        ++fallas;
+    }
+}
+
+// Whichever tab is selected, every tab in sight on `barra` shows whole: inside the bar, clear of its
+// buttons, as wide as its caption and picture.
+void pestanasEnteras(QTabBar* barra) {
+    if (barra->count() < 7) {
+        std::printf("tabs: only %d windows opened\n", barra->count());
+        ++fallas;
+    }
+    for (int actual = 0; actual < barra->count(); ++actual) {
+        barra->setCurrentIndex(actual);
+        QApplication::sync();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < barra->count(); ++i) {
+            const QRect t = barra->tabRect(i);
+            if (!t.isValid() || !t.intersects(barra->rect()))
+                continue;
+            bool tapada = t.left() < 0 || t.right() >= barra->width();
+            for (const QToolButton* b : barra->findChildren<QToolButton*>())
+                tapada = tapada || (b->isVisible() && b->geometry().intersects(t));
+            const int ancho =
+                barra->fontMetrics().horizontalAdvance(barra->tabText(i)) + barra->iconSize().width();
+            if (tapada || t.width() < ancho) {
+                std::printf("tabs, %s selected: \"%s\" is cut (%d to %d of %d)\n",
+                            qPrintable(barra->tabText(actual)), qPrintable(barra->tabText(i)), t.left(),
+                            t.right(), barra->width());
+                ++fallas;
+            }
+        }
     }
 }
 
@@ -333,9 +382,20 @@ int main(int argc, char** argv) {
             ++fallas;
         }
     }
-    if (QWidget* ventas = abrir("AcVentasDia"))
+    if (QWidget* ventas = abrir("AcVentasDia")) {
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("AcVentasDia"));
+        if (auto* reporte = qobject_cast<TFrmReporte*>(ventas))
+            zoomEntero(reporte->FraReportePers1->CmbZoom, QStringLiteral("AcVentasDia"));
+    }
+    // Nine windows open: more than the tab bar holds side by side.
+    for (const char* accion : {"AcControlDeCredito", "AcOrdenesDeTrabajo", "AcCompras", "AcProductos",
+                               "AcProveedores", "AcCuentas"}) {
+        if (QAction* a = principal->Accion(QString::fromLatin1(accion)); a && a->isEnabled())
+            a->trigger();
+        QCoreApplication::processEvents();
+    }
+    pestanasEnteras(principal->mdiChildrenTabs);
 
     gestor.terminate();
     gestor.waitForFinished();

@@ -49,7 +49,7 @@ TEST_P(Almacenes, EveryRunOpensAMaximisedWindowWithItsTab) {
     ASSERT_NE(b, a);
     ASSERT_EQ(tabs()->count(), 2);
     EXPECT_EQ(tabs()->currentIndex(), 1);
-    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Configuración Almacenes (2)"));
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Configuración Almacenes"));
     // Activating the first selects its tab; Esc closes it and its tab goes.
     p->mdiArea()->setActiveSubWindow(a->subVentana());
     EXPECT_EQ(tabs()->currentIndex(), 0);

@@ -198,6 +198,75 @@ TEST_P(PreciosMasivos, RefusesAChangeWithoutFamilyOrLevelAndAnEmptyOneChangesNot
     }
 }
 
+TEST_P(PreciosMasivos, RefusesAChangeThatTakesAnyPriceOutOfRangeNamingTheFirstProductAndWritesNothing) {
+    const QStringList abarrotes{QStringLiteral("Abarrotes")};
+    const QString rango =
+        QStringLiteral(" y debe estar entre $0.00 y $9,999,999,999.99; no se guardó nada, gracias!");
+    const struct {
+        const char* caso;
+        Pantalla pantalla;
+        double precio41; // Precio 1 of product 41; every other product's is 100
+        QString mensaje;
+    } casos[] = {
+        {"an amount down past zero",
+         {abarrotes, {1, 2}, "", false, "50", true},
+         10,
+         QStringLiteral("El Precio 1 de \"Producto 41\" quedaría en -$40.00") + rango},
+        {"all of it off and then an amount",
+         {abarrotes, {1}, "100", true, "5", true},
+         100,
+         QStringLiteral("El Precio 1 de \"Producto 40\" quedaría en -$5.00") + rango},
+        {"a percentage up past the cap",
+         {abarrotes, {1}, "9999999999.99", false, "", false},
+         100,
+         QStringLiteral("El Precio 1 de \"Producto 40\" quedaría en $10,000,000,099.99") + rango},
+        {"an amount up past the cap on one product",
+         {abarrotes, {3, 1}, "", false, "9999999899.99", false},
+         100.005, // Producto 40 lands on the cap itself, which a price may be
+         QStringLiteral("El Precio 1 de \"Producto 41\" quedaría en $10,000,000,000.00") + rango},
+    };
+    TFrmPreciosMasivos* v = abrir();
+    ASSERT_NE(v, nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        restablecer();
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = %1 WHERE Id = 41").arg(c.precio41));
+        dialogos.shown.clear();
+        capturar(v, c.pantalla);
+        dialogos.queueYes();
+        v->BtnAceptar->click();
+
+        EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, c.mensaje}));
+        for (int id : {40, 41, 42, 43, 44}) {
+            EXPECT_DOUBLE_EQ(precio(id, 1), id == 41 ? c.precio41 : 100) << id;
+            EXPECT_DOUBLE_EQ(precio(id, 2), 100) << id;
+            EXPECT_DOUBLE_EQ(precio(id, 3), 50) << id;
+            EXPECT_TRUE(columna(id, QStringLiteral("Sincronizado")).toBool()) << id;
+        }
+        // The screen keeps the change, to correct it.
+        EXPECT_EQ(v->TxtCantidad->text(), c.pantalla.cantidad);
+        EXPECT_EQ(v->Cambio().Familias, QList<qint64>{2});
+        EXPECT_FALSE(dialogos.pendingAnswers());
+    }
+}
+
+TEST_P(PreciosMasivos, StoresEachNewPriceAsTheCatalogueKeepsIt) {
+    // 33.3333 + 10 % is 36.66663 in doubles; the catalogue keeps four decimals on both engines, and a
+    // price may come down to exactly nothing.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 33.3333 WHERE Id = 40"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 0.3 WHERE Id = 41"));
+    TFrmPreciosMasivos* v = abrir();
+    ASSERT_NE(v, nullptr);
+    capturar(v, {{QStringLiteral("Abarrotes")}, {1}, "10", false, "0.33", true});
+    dialogos.queueYes();
+    dialogos.queueYes();
+    v->BtnAceptar->click();
+    EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrarCaptura}));
+    EXPECT_EQ(precio(40, 1), 36.3366);
+    EXPECT_EQ(precio(41, 1), 0);
+    EXPECT_EQ(precio(44, 1), 109.67);
+}
+
 TEST_P(PreciosMasivos, AFailureHalfWayLeavesEveryPriceAsItWas) {
     fallar(QStringLiteral("UPDATE OF Precio3"), QStringLiteral("Tbl_App_Productos"));
     TFrmPreciosMasivos* v = abrir();

@@ -108,6 +108,31 @@ TEST_P(CuentasxPagar, PartialAndFullPaymentsLowerTheDebtAndWriteTheirPayment) {
     EXPECT_GT(*t.Pago, *b.Pago);
 }
 
+// A balance paid in parts lands on exact amounts, so the last part settles it; a payment cancelled
+// gives its amount back only while the balance stays within the cap.
+TEST_P(CuentasxPagar, PartsOfABalanceLandOnExactAmountsWithinTheCap) {
+    cuenta(5, 1, 0.3, 0.3, false, 2);
+    TCuentasxPagar c(*ctx);
+    ASSERT_TRUE(c.Pagar(5, 0.1, kFechaPago));
+    EXPECT_EQ(deuda(5), (std::pair{0.2, false}));
+    const auto ultimo = c.Pagar(5, 0.2, kFechaPago);
+    ASSERT_TRUE(ultimo) << ultimo.Rechazo.toStdString();
+    EXPECT_EQ(deuda(5), (std::pair{0.0, true}));
+
+    cuenta(6, 1, 9999999999.99, 9999999999.99, false, 3);
+    const auto pago = c.Pagar(6, 1, kFechaPago);
+    ASSERT_TRUE(pago);
+    exec(ctx->cnn, QStringLiteral("UPDATE TblCtrl_CuentasxPagar SET Saldo = 9999999999.99 WHERE Id = 6"));
+    const auto cancelado = c.CancelarPago(*pago.Pago);
+    EXPECT_FALSE(cancelado);
+    EXPECT_EQ(cancelado.Rechazo,
+              QStringLiteral("El saldo del documento No. 6 quedaría en $10,000,000,000.99 y "
+                             "debe estar entre $0.00 y $9,999,999,999.99; no se guardó nada, "
+                             "gracias!"));
+    EXPECT_EQ(deuda(6).first, 9999999999.99);
+    EXPECT_EQ(pagos(), 3);
+}
+
 TEST_P(CuentasxPagar, RefusedPaymentsWriteNothing) {
     TCuentasxPagar c(*ctx);
     struct Caso {

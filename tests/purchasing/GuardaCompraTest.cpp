@@ -153,6 +153,16 @@ TEST_P(GuardaCompra, RefusesBeforeWritingAnything) {
          {QStringLiteral(
              "El flete y los otros gastos van de $0.00 a $9,999,999,999.99, por favor corrígelos, "
              "gracias!")}},
+        {"a unit cost past the cap on a few grams (taxes in it)",
+         [](TCompra& c) {
+             c.Lineas[0].Cantidad = 0.001;
+             c.Lineas[0].CostoFactura = 100000000000;
+             c.CalcTot({});
+         },
+         false,
+         {QStringLiteral(
+             "El costo de \"Producto 1\" quedaría en $116,000,000,000.00 y debe estar entre $0.00 y "
+             "$9,999,999,999.99; no se guardó nada, gracias!")}},
         {"three lines at 5,000,000,000",
          [](TCompra& c) {
              c.Lineas[0].Cantidad = 1;

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFormato{QStringLiteral("Renta"), "or:Sin categoría", "Renta"}, CasoFormato{0, "or:Ninguno", "0"},
         CasoFormato{QStringLiteral("Centro"), "prefix:, Col. ", ", Col. Centro"},
         CasoFormato{QStringLiteral(" "), "prefix:, Col. ", ""}, CasoFormato{QVariant(), "prefix: ", ""},
-        CasoFormato{120, "prefix: #", " #120"}));
+        CasoFormato{120, "prefix: #", " #120"},
+        CasoFormato{QStringLiteral("$5.00(CINCO PESOS 00/100 M.N.)"), "replace:(= (",
+                    "$5.00 (CINCO PESOS 00/100 M.N.)"},
+        CasoFormato{QStringLiteral("a-b-c"), "replace:-=", "abc"},
+        CasoFormato{QVariant(), "replace:(= (", ""}));
 
 class Expresiones : public ::testing::Test {
 protected:
@@ -93,8 +97,9 @@ TEST_F(Expresiones, PartesVaciasYTabuladores) {
 }
 
 TEST_F(Expresiones, NombresDesconocidosSonError) {
-    for (const char* texto : {"[Otro.\"Campo\"]", "[Lineas.\"NoExiste\"]", "[SinVariable]",
-                              "[Lineas.\"Total\"|raro]", "[sin cerrar"}) {
+    for (const char* texto :
+         {"[Otro.\"Campo\"]", "[Lineas.\"NoExiste\"]", "[SinVariable]", "[Lineas.\"Total\"|raro]",
+          "[sin cerrar", "[Lineas.\"Total\"|replace:sin igual]"}) {
         EXPECT_THROW(expandText(QString::fromUtf8(texto), ctx), ReportError) << texto;
     }
 }

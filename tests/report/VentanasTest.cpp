@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -86,8 +87,11 @@ TEST_F(Ventanas, UnaPaginaMasAnchaQueLaVistaSeMuestraEntera) {
             EXPECT_DOUBLE_EQ(f.Reporte->zoom(), 1.0);
         else
             EXPECT_LT(f.Reporte->zoom(), 1.0);
-        EXPECT_EQ(f.CmbZoom->currentText(),
-                  QString::number(f.Reporte->zoom() * 100, 'g', 6) + QLatin1Char('%'));
+        // The box reads the zoom as a whole percentage, whole in its width.
+        const QString zoom = QString::number(std::lround(f.Reporte->zoom() * 100)) + QLatin1Char('%');
+        EXPECT_EQ(f.CmbZoom->currentText(), zoom);
+        QLineEdit* caja = f.CmbZoom->lineEdit();
+        EXPECT_LE(caja->fontMetrics().horizontalAdvance(zoom) + 4, caja->width()) << zoom.toStdString();
     }
     // A zoom the user chooses is kept, wider than the view or not.
     f.CmbZoom->setCurrentIndex(3);
@@ -140,7 +144,8 @@ TEST_F(Ventanas, PrevisualizacionPaginasZoomYTeclas) {
     EXPECT_NEAR(ancho * f.Reporte->logicalDpiX() / 25.4 * 215.9, f.Reporte->viewport()->width() - 24, 1.0);
     QTest::mouseClick(f.Button9, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(f.Reporte->zoom(), ancho + 0.25);
-    EXPECT_EQ(f.CmbZoom->currentText(), QString::number((ancho + 0.25) * 100, 'g', 6) + QLatin1Char('%'));
+    EXPECT_EQ(f.CmbZoom->currentText(),
+              QString::number(std::lround((ancho + 0.25) * 100)) + QLatin1Char('%'));
 
     // The wheel moves the pages 20 pixels a notch.
     const int antes = f.Reporte->verticalScrollBar()->value();

@@ -130,13 +130,19 @@ TEST_P(FrmRepExistenciasTest, LosFiltrosDeExistenciaSeExcluyenComoElUsuarioLosMa
     }
 }
 
-TEST_P(FrmRepExistenciasTest, LasExistenciasSeMuestranAlAbrirConTodasLasFamilias) {
+// The window opens with no family ticked and "Seleccionar Todas" off, and runs nothing until asked.
+TEST_P(FrmRepExistenciasTest, AlAbrirNingunaFamiliaEstaMarcadaYNadaCorreHastaAceptar) {
     auto* w = abrir<TFrmRepInventarios>("AcInventarios");
     ASSERT_TRUE(w);
-    EXPECT_EQ(marcadas(w->LstFamilias), QStringList({"Bebidas", "Panadería"}));
-    EXPECT_TRUE(w->CheckBox1->isChecked());
-    EXPECT_FALSE(w->FraReportePers1->Preparado().pages.empty());
+    EXPECT_EQ(marcadas(w->LstFamilias), QStringList());
+    EXPECT_FALSE(w->CheckBox1->isChecked());
+    EXPECT_TRUE(w->FraReportePers1->Preparado().pages.empty());
+    EXPECT_TRUE(w->PanelAbierto());
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+
+    w->CheckBox1->click();
+    EXPECT_EQ(marcadas(w->LstFamilias), QStringList({"Bebidas", "Panadería"}));
+    aceptar(w);
     const QString texto = textoPdf(w, QStringLiteral("Inventarios"));
     EXPECT_EQ(faltan(texto, {"Reporte de Inventarios", "Bebidas", "Aceite", "Panadería", "Levadura"}),
               QStringList())
@@ -146,8 +152,6 @@ TEST_P(FrmRepExistenciasTest, LasExistenciasSeMuestranAlAbrirConTodasLasFamilias
 TEST_P(FrmRepExistenciasTest, OtroAlmacenPideElAlmacenYLasFamiliasYMuestraSuExistencia) {
     auto* w = abrir<TFrmRepInventarios>("AcInventarios");
     ASSERT_TRUE(w);
-    // Every family is ticked at opening: the user unticks them all.
-    w->CheckBox1->click();
     EXPECT_FALSE(w->CmbAlmacenes->isEnabled());
     w->RbAlmacen->click();
     EXPECT_TRUE(w->CmbAlmacenes->isEnabled());
@@ -156,6 +160,7 @@ TEST_P(FrmRepExistenciasTest, OtroAlmacenPideElAlmacenYLasFamiliasYMuestraSuExis
     aceptar(w);
     EXPECT_EQ(dialogos.messages(), QStringList({"Por favor selecciona un almacén. Gracias!",
                                                 "Por favor selecciona una familia, gracias!"}));
+    EXPECT_TRUE(w->FraReportePers1->Preparado().pages.empty());
     EXPECT_TRUE(w->PanelAbierto());
 
     w->CheckBox1->click();

@@ -144,8 +144,8 @@ TEST_P(Acciones, AnActionOpensOneMoreWindowOrBringsItsOnlyOneForward) {
     p->Accion(QStringLiteral("AcVentas"))->trigger();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Ventas"));
-    // The second window of a kind is told apart by its tab's number.
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Ventas (2)"));
+    // A second window of a kind shows its caption too; a rename tells them apart.
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Ventas"));
 
     EXPECT_FALSE(p->ConfOpen);
     p->Accion(QStringLiteral("AcConfigGeneral"))->trigger();

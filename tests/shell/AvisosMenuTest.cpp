@@ -425,8 +425,7 @@ TEST_P(PanelAvisos, ReadingANoticeLowersTheBadgeAndClickingItTogglesTheMenu) {
     EXPECT_EQ(inicio->ImgAvisos->pixmap().cacheKey(), inicio->ImgAvisosN[0].cacheKey());
     m->TerminarFundido();
 
-    // The badge answers as the start area does (a window lies behind the menu).
-    new prueba::VentanaPrueba(*p, QStringLiteral("Compras"));
+    // The badge answers as the start area does.
     QTest::mouseClick(inicio->ImgAvisos, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(m->Abierto);
     QEvent entra(QEvent::Enter);

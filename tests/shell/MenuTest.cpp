@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -120,16 +121,8 @@ TEST_P(Menu, OpensAndClosesWithItsFadesOverTheClientArea) {
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->Opacidad(), 255);
 
-    // Esc closes it, wherever the focus is in it, once a window lies behind it; before, the menu
-    // is all there is and stays.
+    // Esc closes it, wherever the focus is in it.
     auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAcerca"));
-    boton->setFocus();
-    QTest::keyClick(boton, Qt::Key_Escape);
-    EXPECT_TRUE(m->Abierto);
-    EXPECT_FALSE(m->Cerrando);
-    new prueba::VentanaPrueba(*p, QStringLiteral("Compras"));
-    m->AbrirMenu();
-    m->TerminarFundido();
     boton->setFocus();
     QTest::keyClick(boton, Qt::Key_Escape);
     EXPECT_TRUE(m->Cerrando);
@@ -234,18 +227,6 @@ TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
     EXPECT_TRUE(m->Abierto);
     m->TerminarFundido();
 
-    // Right after the login no window lies behind the menu: the start area and Ctrl+Enter leave
-    // it up rather than an empty screen.
-    QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);
-    QTest::mouseClick(p->Panel4, Qt::LeftButton);
-    EXPECT_TRUE(m->Abierto);
-    m->TerminarFundido();
-    EXPECT_TRUE(m->isVisible());
-    new prueba::VentanaPrueba(*p, QStringLiteral("Compras"));
-    if (!m->Abierto)
-        m->AbrirMenu();
-    m->TerminarFundido();
-
     QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(m->Abierto);
     m->TerminarFundido();
@@ -274,6 +255,39 @@ TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
     QCoreApplication::sendEvent(p->Panel4, &sale);
     EXPECT_FALSE(p->EnInicio);
     EXPECT_EQ(p->Panel4->pixmap().toImage(), quieta);
+}
+
+// Right after the login the menu lies over an empty area: each of its ways out still closes it, and
+// so it does once a window lies behind it.
+TEST_P(Menu, EscTheStartAreaAndCtrlEnterCloseItWithOrWithoutAWindowOpen) {
+    const struct {
+        const char* via;
+        std::function<void()> cerrar;
+    } vias[] = {
+        {"Esc",
+         [this] {
+             auto* boton = m->findChild<TBotonMenu*>(QStringLiteral("BtnAcAcerca"));
+             boton->setFocus();
+             QTest::keyClick(boton, Qt::Key_Escape);
+         }},
+        {"start area", [this] { QTest::mouseClick(p->Panel4, Qt::LeftButton); }},
+        {"Ctrl+Enter", [this] { QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier); }},
+    };
+    mostrarActiva(); // the first activation after the login opens it
+    for (const bool conVentana : {false, true}) {
+        if (conVentana)
+            new VentanaPrueba(*p, QStringLiteral("Compras"));
+        for (const auto& v : vias) {
+            SCOPED_TRACE(std::string(v.via) + (conVentana ? ", a window open" : ", no window open"));
+            abrirCompleto();
+            ASSERT_TRUE(m->isVisible());
+            v.cerrar();
+            EXPECT_FALSE(m->Abierto);
+            EXPECT_TRUE(m->Cerrando);
+            m->TerminarFundido();
+            EXPECT_FALSE(m->isVisible());
+        }
+    }
 }
 
 TEST_P(Menu, TheNoticePanelWidthIsKeptPerUserAndNeverBelowFifty) {

@@ -247,12 +247,12 @@ TEST_P(Pestanas, TheRenameButtonNamesTheSelectedTabNotItsWindow) {
     EXPECT_EQ(ventas->windowTitle(), QStringLiteral("Ventas"));
 }
 
-// Two windows of one kind (a second sales screen, a second purchase) are told apart on the bar.
-TEST_P(Pestanas, ASecondWindowOfTheSameKindGetsANumberedTab) {
+// Every tab reads its window's caption, a second window of one kind (a second sales screen, a second
+// purchase) too: the user tells them apart by renaming a tab.
+TEST_P(Pestanas, WindowsOfOneCaptionShowItAndARenameTellsThemApart) {
     abrir(*p, QStringLiteral("Compras"));
     abrir(*p, QStringLiteral("Ventas"));
     auto* segunda = abrir(*p, QStringLiteral("Compras"));
-    // A renamed tab still names its window.
     dialogos.queueText(QStringLiteral("Caja 1"));
     QTest::mouseClick(p->BtnRenombrar, Qt::LeftButton);
     abrir(*p, QStringLiteral("Ventas"));
@@ -263,14 +263,83 @@ TEST_P(Pestanas, ASecondWindowOfTheSameKindGetsANumberedTab) {
             r << tabs()->tabText(i);
         return r;
     };
-    EXPECT_EQ(textos(),
-              QStringList({"Compras", "Ventas", "Compras (2) - Caja 1", "Ventas (2)", "Compras (3)"}));
-    // The window keeps its caption; a number freed is given again.
+    EXPECT_EQ(textos(), QStringList({"Compras", "Ventas", "Compras - Caja 1", "Ventas", "Compras"}));
     EXPECT_EQ(segunda->windowTitle(), QStringLiteral("Compras"));
     segunda->Cerrar();
     borrarPendientes();
     abrir(*p, QStringLiteral("Compras"));
-    EXPECT_EQ(textos(), QStringList({"Compras", "Ventas", "Ventas (2)", "Compras (3)", "Compras (2)"}));
+    EXPECT_EQ(textos(), QStringList({"Compras", "Ventas", "Ventas", "Compras", "Compras"}));
+}
+
+// Seven windows and more do not fit side by side on the bar of a 1024-pixel screen: it shows as many
+// whole tabs as it holds around the selected one, never one cut at an edge ("abajo" for "Órdenes de
+// Trabajo"), and its arrows bring the windows out of sight forward.
+TEST_P(Pestanas, ManyWindowsShowOnlyWholeTabsAndTheArrowsReachTheRest) {
+    p->resize(1024, 768);
+    const QStringList captions = {QStringLiteral("Ventas"),
+                                  QStringLiteral("Control de Crédito"),
+                                  QStringLiteral("Apartados"),
+                                  QStringLiteral("Órdenes de Trabajo"),
+                                  QStringLiteral("Compras"),
+                                  QStringLiteral("Catálogo de Productos"),
+                                  QStringLiteral("Catálogo de Clientes"),
+                                  QStringLiteral("Reporte de Ventas"),
+                                  QStringLiteral("Corte de Caja")};
+    QList<VentanaModulo*> ventanas;
+    for (const QString& c : captions)
+        ventanas << abrir(*p, c);
+    QCoreApplication::sendPostedEvents();
+    auto* anterior = tabs()->findChild<QToolButton*>(QStringLiteral("BtnPestanaAnterior"));
+    auto* siguiente = tabs()->findChild<QToolButton*>(QStringLiteral("BtnPestanaSiguiente"));
+    ASSERT_TRUE(anterior && siguiente);
+    // The tabs in sight, each whole: inside the bar, clear of its buttons, as wide as its caption.
+    const auto enVista = [this] {
+        QList<int> r;
+        int ocupado = 0;
+        for (int i = 0; i < tabs()->count(); ++i) {
+            const QRect t = tabs()->tabRect(i);
+            if (!t.isValid() || !t.intersects(tabs()->rect()))
+                continue;
+            SCOPED_TRACE(tabs()->tabText(i).toStdString());
+            EXPECT_TRUE(t.left() >= 0 && t.right() < tabs()->width()) << t.left() << " to " << t.right();
+            for (const QToolButton* b : tabs()->findChildren<QToolButton*>())
+                EXPECT_FALSE(b->isVisible() && b->geometry().intersects(t)) << b->objectName().toStdString();
+            EXPECT_GE(t.width(), tabs()->fontMetrics().horizontalAdvance(tabs()->tabText(i)) +
+                                     tabs()->iconSize().width());
+            r << i;
+            ocupado += t.width();
+        }
+        // The room is used: more than half the bar holds tabs.
+        EXPECT_GT(ocupado, tabs()->width() / 2);
+        return r;
+    };
+    for (int i = 0; i < captions.size(); ++i) {
+        SCOPED_TRACE(captions[i].toStdString());
+        tabs()->setCurrentIndex(i);
+        EXPECT_EQ(p->mdiArea()->activeSubWindow(), ventanas[i]->subVentana());
+        const QList<int> vista = enVista();
+        EXPECT_TRUE(vista.contains(i));
+        EXPECT_LT(vista.size(), captions.size());
+        EXPECT_TRUE(anterior->isVisible() && siguiente->isVisible());
+    }
+    // The arrows bring the previous and the next window forward, and its tab into sight.
+    tabs()->setCurrentIndex(0);
+    for (int i = 1; i < captions.size(); ++i) {
+        QTest::mouseClick(siguiente, Qt::LeftButton);
+        EXPECT_EQ(p->mdiArea()->activeSubWindow(), ventanas[i]->subVentana());
+        EXPECT_TRUE(enVista().contains(i));
+    }
+    EXPECT_FALSE(siguiente->isEnabled());
+    QTest::mouseClick(anterior, Qt::LeftButton);
+    EXPECT_EQ(tabs()->currentIndex(), captions.size() - 2);
+
+    // Once they fit again, every tab is in sight and the arrows go.
+    for (int i = 0; i < 5; ++i)
+        ventanas[i]->Cerrar();
+    borrarPendientes();
+    ASSERT_EQ(tabs()->count(), 4);
+    EXPECT_EQ(enVista().size(), 4);
+    EXPECT_FALSE(anterior->isVisible() || siguiente->isVisible());
 }
 
 TEST(NombreDePestana, ANewNameReplacesWhatFollowedTheFirstHyphen) {
@@ -286,7 +355,7 @@ TEST(NombreDePestana, ANewNameReplacesWhatFollowedTheFirstHyphen) {
         {"-Raro", "A", " - A"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(TFrmPrincipal::NombreDePestana(QString::fromUtf8(c.actual), QString::fromUtf8(c.nombre)),
+        EXPECT_EQ(TBarraPestanas::NombreDePestana(QString::fromUtf8(c.actual), QString::fromUtf8(c.nombre)),
                   QString::fromUtf8(c.resultado))
             << c.actual;
 }
@@ -330,7 +399,7 @@ TEST(IconoDePestana, ChosenByTheCaptionsPrefix) {
         {"", -1},
     };
     for (const auto& [caption, indice] : casos)
-        EXPECT_EQ(TFrmPrincipal::IndiceIcono(QString::fromUtf8(caption)), indice) << caption;
+        EXPECT_EQ(TBarraPestanas::IndiceIcono(QString::fromUtf8(caption)), indice) << caption;
 }
 
 } // namespace

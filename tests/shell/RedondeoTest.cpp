@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -239,6 +240,57 @@ TEST(Redondeo, WholeNumbersAndSurchargesKeepTheirOwnRanges) {
     }
     EXPECT_EQ(LeeEnteroCaja(QStringLiteral("2147483647")), 2147483647);
     EXPECT_EQ(LeeEnteroCaja(QStringLiteral("2147483648")), std::nullopt);
+}
+
+// An amount about to be stored: rounded to its decimals first, then held to its range, the message
+// naming what it is and where it would land.
+TEST(Redondeo, AnAmountToStoreIsRoundedThenHeldToItsRange) {
+    const QString fuera =
+        QStringLiteral(" y debe estar entre $0.00 y $9,999,999,999.99; no se guardó nada, gracias!");
+    const QString fueraConSigno = QStringLiteral(
+        " y debe estar entre -$9,999,999,999.99 y $9,999,999,999.99; no se guardó nada, gracias!");
+    const struct {
+        double valor;
+        TRangoMonto rango;
+        int decimales;
+        double guardado; // when it fits
+        QString mensaje; // when it does not
+    } casos[] = {
+        {0.005, TRangoMonto::NoNegativo, 2, 0.01, {}},
+        {0.1 + 0.2, TRangoMonto::NoNegativo, 2, 0.3, {}},
+        {36.66663, TRangoMonto::NoNegativo, 4, 36.6666, {}},
+        {-0.004, TRangoMonto::NoNegativo, 2, 0, {}},
+        {9999999999.994, TRangoMonto::NoNegativo, 2, 9999999999.99, {}},
+        {-9999999999.99, TRangoMonto::ConSigno, 2, -9999999999.99, {}},
+        {-0.005, TRangoMonto::NoNegativo, 2, 0, QStringLiteral("El saldo quedaría en -$0.01") + fuera},
+        {9999999999.995, TRangoMonto::NoNegativo, 2, 0,
+         QStringLiteral("El saldo quedaría en $10,000,000,000.00") + fuera},
+        {9999999999.995, TRangoMonto::NoNegativo, 4, 0,
+         QStringLiteral("El saldo quedaría en $10,000,000,000.00") + fuera},
+        {-19999999999.98, TRangoMonto::ConSigno, 2, 0,
+         QStringLiteral("El saldo quedaría en -$19,999,999,999.98") + fueraConSigno},
+        {std::nan(""), TRangoMonto::NoNegativo, 2, 0,
+         QStringLiteral(
+             "El saldo no es una cantidad y debe estar entre $0.00 y $9,999,999,999.99; no se guardó "
+             "nada, gracias!")},
+        {HUGE_VAL, TRangoMonto::ConSigno, 2, 0,
+         QStringLiteral(
+             "El saldo no es una cantidad y debe estar entre -$9,999,999,999.99 y $9,999,999,999.99; no "
+             "se guardó nada, gracias!")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const TMontoAGuardar m = MontoAGuardar(c.valor, QStringLiteral("El saldo"), c.rango, c.decimales);
+        EXPECT_EQ(m.Mensaje, c.mensaje);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_EQ(m.Valor, c.guardado);
+            EXPECT_EQ(std::signbit(m.Valor), c.guardado < 0) << "no -0 is stored";
+            EXPECT_EQ(MontoValido(c.valor, QStringLiteral("El saldo"), c.rango, c.decimales), c.guardado);
+        } else {
+            EXPECT_THROW(MontoValido(c.valor, QStringLiteral("El saldo"), c.rango, c.decimales),
+                         std::runtime_error);
+        }
+    }
 }
 
 } // namespace

@@ -197,6 +197,15 @@ QString formatValue(const QVariant& v, const QString& format, const QLocale& loc
         const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
         return s.trimmed().isEmpty() ? QString() : format.mid(format.indexOf(QLatin1Char(':')) + 1) + s;
     }
+    if (kind == QLatin1String("replace")) {
+        // "replace:(= (": every "(" of the value becomes " ("; the texts are taken as written.
+        const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
+        const QString cambio = format.mid(format.indexOf(QLatin1Char(':')) + 1);
+        const qsizetype igual = cambio.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            throw ReportError(QStringLiteral("Formato desconocido \"%1\"").arg(format));
+        return QString(s).replace(cambio.left(igual), cambio.mid(igual + 1));
+    }
     if (kind == QLatin1String("or")) {
         const QString s = v.isNull() ? QString() : formatValue(v, QString(), locale);
         return s.trimmed().isEmpty() ? arg : s;

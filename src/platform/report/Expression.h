@@ -39,7 +39,8 @@ struct EvalContext {
 //   SUM(Dataset."Field")  AVG(..)  MIN(..)  MAX(..)  COUNT(Dataset)
 // optionally followed by "|format": money, number:N, date:PATTERN, time:PATTERN,
 // datetime:PATTERN, upper, lower, or:TEXT (TEXT where the value is empty), prefix:TEXT (TEXT and
-// the value, nothing where the value is empty: parts of an address joined without empty ones).
+// the value, nothing where the value is empty: parts of an address joined without empty ones),
+// replace:OLD=NEW (every OLD of the value's text written NEW).
 // A tab inside a value prints as a space. "[[" prints a bracket.
 QString expandText(const QString& text, const EvalContext& ctx);
 // The expression and the format of a text that is one bracketed expression alone
