@@ -4,6 +4,7 @@
 #include "admin/ImportaProductos.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PendingEvents.h"
+#include "shell/RejillaFilas.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -187,6 +188,9 @@ public:
         rejilla_ = new QTableView(this);
         rejilla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         rejilla_->setModel(&modelo_);
+        // The sheet's columns as wide as their values (a barcode reads whole), its words giving way
+        // where the sheet is wider than the window.
+        RepartirAncho(rejilla_, -1);
         avance_ = new QProgressBar(this);
 
         cabecera->addWidget(grupo);

@@ -12,6 +12,7 @@
 #include "shell/Mercancias.h"
 #include "shell/Modulos.h"
 #include "shell/Redondeo.h"
+#include "shell/RejillaFilas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +43,10 @@ constexpr TModulo kModCancelarRetiro = ModConfiguracionDeAvisos;
 // Settled layaways stand out in the sales list: they are cancelled whole only.
 const QColor kColorApartado(155, 198, 26);
 
-QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
+// A list of rows whose columns share its width, `estirada` (a name) giving way first; `enteras`
+// are codes.
+QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& titulos, int estirada,
+                      const QList<int>& enteras) {
     auto* t = new QTableWidget(0, titulos.size(), padre);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setHorizontalHeaderLabels(titulos);
@@ -50,7 +54,7 @@ QTableWidget* rejilla(QWidget* padre, const char* nombre, const QStringList& tit
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
+    RepartirAncho(t, estirada, enteras);
     return t;
 }
 
@@ -111,10 +115,12 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     CmbDias = ComboPeriodos(notas, "CmbDias");
     DBGrid2 = rejilla(notas, "DBGrid2",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
-                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
+                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")},
+                      3, {0});
     DBGrid1 = rejilla(notas, "DBGrid1",
                       {QStringLiteral("Id"), QStringLiteral("Codigo"), QStringLiteral("Nombre"),
-                       QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Subtotal")});
+                       QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Subtotal")},
+                      2, {0, 1});
     DBGrid1->hideColumn(0);
     TxtMotivo = new QLineEdit(notas);
     TxtMotivo->setObjectName(QStringLiteral("TxtMotivo"));
@@ -127,7 +133,8 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     BitBtn6 = BotonSinDefecto("BitBtn6", QStringLiteral("Modificar Reporte"), notas);
     CGrid = rejilla(notas, "CGrid",
                     {QStringLiteral("Id"), QStringLiteral("Producto"), QStringLiteral("Cantidad"),
-                     QStringLiteral("Nota")});
+                     QStringLiteral("Nota")},
+                    1, {0, 3});
     auto* filtro = new QHBoxLayout;
     filtro->addWidget(new QLabel(QStringLiteral("No. de Nota:"), notas));
     filtro->addWidget(Edit1);
@@ -172,7 +179,8 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     CmbDiasRemisiones = ComboPeriodos(remisiones, "CmbDiasRemisiones");
     DBGrid4 = rejilla(remisiones, "DBGrid4",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Total"),
-                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")});
+                       QStringLiteral("Usuario"), QStringLiteral("Vendedor")},
+                      3, {0});
     BitBtn7 = BotonSinDefecto("BitBtn7", QStringLiteral("Cancelar la Remisión"), remisiones);
     auto* fr = new QHBoxLayout;
     fr->addWidget(new QLabel(QStringLiteral("No. de Remisión:"), remisiones));
@@ -189,7 +197,8 @@ TFrmCancelaciones::TFrmCancelaciones(TContexto& principal, QWidget* parent, TRev
     auto* retiros = new QWidget(Paginas);
     DBGrid7 = rejilla(retiros, "DBGrid7",
                       {QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Cantidad"),
-                       QStringLiteral("Responsable"), QStringLiteral("Usuario"), QStringLiteral("Motivo")});
+                       QStringLiteral("Responsable"), QStringLiteral("Usuario"), QStringLiteral("Motivo")},
+                      5, {0});
     BitBtn9 = BotonSinDefecto("BitBtn9", QStringLiteral("Cancelar"), retiros);
     auto* pt = new QVBoxLayout(retiros);
     pt->addWidget(DBGrid7);

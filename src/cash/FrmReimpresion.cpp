@@ -151,7 +151,7 @@ void TFrmReimpresion::crearVentas(QWidget* pagina) {
     DBGrid1->horizontalHeader()->moveSection(8, 3);
     DBGrid1->horizontalHeader()->moveSection(9, 4);
     DBGrid2 = RejillaDeFilas(pagina, "DBGrid2", QKardex);
-    DBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    RepartirAncho(DBGrid2, 1, {4, 7, 8, 9, 10});
     DBGrid2->hide();
 
     auto* filtro = new QHBoxLayout;
@@ -284,7 +284,7 @@ void TFrmReimpresion::crearRemisiones(QWidget* pagina) {
     DBGrid3 = RejillaDeFilas(pagina, "DBGrid3",
                              new TColorCancelados(QRemisiones, QStringLiteral("Cancelada"), this));
     DBGrid4 = RejillaDeFilas(pagina, "DBGrid4", QKardexRemisiones);
-    DBGrid4->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    RepartirAncho(DBGrid4, 1, {0});
     DBGrid4->hide();
     auto* filtro = new QHBoxLayout;
     filtro->addWidget(new QLabel(QStringLiteral("Remisión No."), pagina));
@@ -328,7 +328,7 @@ void TFrmReimpresion::crearTraspasos(QWidget* pagina) {
                          this);
     DBGrid5 = RejillaDeFilas(pagina, "DBGrid5", QTraspasos);
     DBGrid6 = RejillaDeFilas(pagina, "DBGrid6", QKardexTraspasos);
-    DBGrid6->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    RepartirAncho(DBGrid6, 1, {0});
     auto* filtro = new QHBoxLayout;
     filtro->addWidget(new QLabel(QStringLiteral("Traspaso No."), pagina));
     filtro->addWidget(TxtTraspaso);

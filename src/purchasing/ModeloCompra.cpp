@@ -149,7 +149,7 @@ QVariant TModeloCompra::headerData(int section, Qt::Orientation orientation, int
                                                    "Cantidad",
                                                    "Costo Factura",
                                                    "Total Factura",
-                                                   "Costo Real",
+                                                   "Costo\nReal",
                                                    "Precio 1",
                                                    "Precio1\nSugerido",
                                                    "Precio 2",

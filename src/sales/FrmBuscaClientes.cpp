@@ -82,7 +82,7 @@ TFrmBuscaClientes::TFrmBuscaClientes(TContexto& p, QWidget* parent) : QDialog(pa
                                   C{QStringLiteral("RazonSocial")}, C{QStringLiteral("Correo")}},
                                  this);
     DBGrid1 = RejillaDeFilas(this, "DBGrid1", QClientes);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    RepartirAncho(DBGrid1, 1, {0, 6});
     lay->addWidget(DBGrid1, 1);
 
     Timer1 = new QTimer(this);

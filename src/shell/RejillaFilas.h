@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 
 class QAbstractItemModel;
+class QHeaderView;
 class QTableView;
 class QTreeView;
 class QWidget;
@@ -11,9 +13,21 @@ class QWidget;
 QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemModel* modelo);
 
 // The columns share the grid's width, again as its rows or its size change: each as wide as its
-// title and contents (a long text up to a fifth of the view), `estirada` (the last when it is -1)
-// taking what is left, so that no title is cut and no list scrolls sideways while its columns fit.
-// The columns `enteras` (codes) are never narrowed below their contents.
+// title (in the weight the header draws it once a row is chosen) and its longest value, `estirada`
+// (the last when it is -1) taking what is left. Where the width cannot hold every column whole,
+// the stretched column (a name) gives way first, then the other columns of words, never below
+// their titles, and only then does the list scroll sideways: money, dates, quantities and the
+// columns `enteras` (codes) are never narrowed below their contents.
 void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras = {});
 // The same for a list of rows with a header (a tree without branches).
 void RepartirAncho(QTreeView* lista, int estirada, const QList<int>& enteras = {});
+
+// Whether the columns of the list with `encabezado` share its width as RepartirAncho does (the
+// counter's ticket, for one, keeps the widths its user leaves).
+bool AnchoRepartido(const QHeaderView* encabezado);
+// Whether a column holds words (a name, a family, a remark), which may show their start where the
+// width is short; money, dates, quantities and codes do not. Judged by its first rows.
+bool ColumnaDePalabras(const QAbstractItemModel* modelo, int columna);
+// The font a header draws its titles in once a row is chosen: bold where it highlights the
+// sections of the selection.
+QFont FuenteDeTitulos(const QHeaderView* encabezado);

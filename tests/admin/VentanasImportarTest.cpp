@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
 #include "support/Principal.h"
+#include "support/TextosCortados.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,17 @@ protected:
         ASSERT_TRUE(a);
         a->trigger();
     }
+    // The import window's products page with the workbook `libro` chosen in it.
+    QWidget* abrirLibro(const QString& libro) {
+        ejecutar("AcImportarDatosExcel");
+        auto* v = p->findChild<TFrmImportar*>();
+        if (!v)
+            return nullptr;
+        QWidget* pg = v->Productos();
+        dialogos.queueText(libro);
+        accion(pg, "AcBuscar");
+        return pg;
+    }
     QTemporaryDir dir;
 };
 
@@ -70,13 +83,8 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                             {{QStringLiteral("TxtProducto"), QStringLiteral("Nombre")},
                              {QStringLiteral("txtcodigobarras"), QStringLiteral("codigo")}});
     mostrarActiva();
-    ejecutar("AcImportarDatosExcel");
-    auto* v = p->findChild<TFrmImportar*>();
-    ASSERT_TRUE(v);
-    QWidget* pg = v->Productos();
-
-    dialogos.queueText(libro);
-    accion(pg, "AcBuscar");
+    QWidget* pg = abrirLibro(libro);
+    ASSERT_TRUE(pg);
     auto* hojas = control<QComboBox>(pg, QStringLiteral("LstHojas"));
     ASSERT_EQ(hojas->count(), 2);
     hojas->setCurrentIndex(1);
@@ -118,6 +126,31 @@ TEST_P(VentanasImportar, ProductosDesdeLaHojaElegidaConLasColumnasRecordadas) {
                   QStringLiteral("Proceso Terminado Exitósamente! Se agregaron 2 Registros.")),
               terminados);
     EXPECT_EQ(lista(QStringLiteral("SELECT Nombre FROM Tbl_App_Productos")).size(), 2);
+}
+
+// The sheet's preview at 1024 x 768, a row chosen: the barcodes and prices read whole while the
+// window has room for them, and the preview does not scroll sideways for them.
+TEST_P(VentanasImportar, TheSheetsPreviewShowsWholeBarcodesAt1024By768) {
+    const QString libro = dir.filePath(QStringLiteral("catalogo.xls"));
+    prueba::escribirLibroXls(
+        libro, {{QStringLiteral("Productos"),
+                 {{QStringLiteral("Nombre"), QStringLiteral("Precio1"), QStringLiteral("Codigo")},
+                  {QStringLiteral("Galletas marías 170 g"), 16, QStringLiteral("7509990000127")},
+                  {QStringLiteral("Refresco de cola 600 ml"), 15.95, QStringLiteral("7509990000080")}}}});
+    p->resize(1024, 768 - 24);
+    mostrarSinMenu();
+    QWidget* pg = abrirLibro(libro);
+    ASSERT_TRUE(pg);
+    QCoreApplication::processEvents();
+    auto* hoja = pg->findChild<QTableView*>();
+    ASSERT_TRUE(hoja);
+    ASSERT_GE(hoja->model()->rowCount(), 2);
+    hoja->selectRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::columnasCortadas(hoja, hoja->horizontalHeader()), QStringList());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(hoja->columnWidth(c), static_cast<QAbstractItemView*>(hoja)->sizeHintForColumn(c)) << c;
+    EXPECT_EQ(hoja->horizontalScrollBar()->maximum(), 0);
 }
 
 // A price level the sheet leaves empty is worked out from its margin over the cost, held to the range

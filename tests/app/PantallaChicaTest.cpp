@@ -5,10 +5,13 @@
 // each dialog has a button of its own to leave by and closes with Esc.
 #include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/ScreenFit.h"
 #include "shell/SalidaReportes.h"
 #include "shell/Sistema.h"
+#include "shell/TiendaDemo.h"
+#include "support/Filas.h"
 #include "support/Principal.h"
 #include "support/TextosCortados.h"
 
@@ -67,10 +70,12 @@ const QStringList kSinDesplazar = {QStringLiteral("Facturación")};
 const QStringList kSinBoton = {QStringLiteral("FrmAyuda"), QStringLiteral("FrmEsperaSubiendoDatos"),
                                QStringLiteral("FrmBuscar")};
 
-// Where a form is cut at 1024 x 768: a scroll area that must scroll sideways to show all of it (a
-// page preview aside), or a caption, a column title or a list cut (see textosCortados).
+// Where a form is cut at 1024 x 768 with a row chosen in each of its lists: a scroll area that must
+// scroll sideways to show all of it (a page preview aside), or a caption, a column title, a value
+// or a list cut (see textosCortados).
 QStringList cortes(QWidget* ventana, const QString& titulo) {
     QStringList r;
+    prueba::elegirFilas(ventana);
     for (QScrollArea* a : ventana->findChildren<QScrollArea*>()) {
         if (!a->isVisibleTo(ventana) || !a->widget() || a->inherits("platform::report::ReportView"))
             continue;
@@ -209,6 +214,46 @@ protected:
               p.ConfTipoFactura = 5;
               RegistrarSubsistemas(p);
           }) {}
+    // The demo shop, with what a day at its counter leaves in the lists: five notes of today and
+    // a layaway, so that every list is checked with its rows and their longest values.
+    void SetUp() override {
+        PrincipalPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        CrearTiendaDemo(p->cnn, p->cnn2, inst->raiz() + QStringLiteral("Certificados/"));
+        p->CargarConf();
+        const QDateTime ahora = platform::Clock::now();
+        for (int i = 0; i < 5; ++i) {
+            const double total = 1574.5 + 7 * i;
+            prueba::insertar(p->cnn, QStringLiteral("Tbl_App_Saldos"),
+                             {{QStringLiteral("Id"), 9001 + i},
+                              {QStringLiteral("Total"), total},
+                              {QStringLiteral("Fecha"), ahora.addSecs(-60 * i)},
+                              {QStringLiteral("Tipo"), QStringLiteral("Venta")},
+                              {QStringLiteral("Factura"), QStringLiteral("0")},
+                              {QStringLiteral("Efectivo"), total},
+                              {QStringLiteral("EfectivoPagado"), 10000.0},
+                              {QStringLiteral("Cambio"), 10000.0 - total},
+                              {QStringLiteral("Cliente"), 1},
+                              {QStringLiteral("Vendedor"), 1},
+                              {QStringLiteral("Usuario"), 1},
+                              {QStringLiteral("Corte"), false},
+                              {QStringLiteral("Credito"), false},
+                              {QStringLiteral("Apartado"), false},
+                              {QStringLiteral("MetodoPago"), QStringLiteral("01-Efectivo")},
+                              {QStringLiteral("Sincronizado"), false}});
+        }
+        prueba::insertar(p->cnn, QStringLiteral("Tbl_App_SaldosApartados"),
+                         {{QStringLiteral("Id"), 1},
+                          {QStringLiteral("Total"), 7450.5},
+                          {QStringLiteral("Fecha"), ahora},
+                          {QStringLiteral("Tipo"), QStringLiteral("Apartado")},
+                          {QStringLiteral("Abonado"), 2000.0},
+                          {QStringLiteral("Cambio"), -5450.5},
+                          {QStringLiteral("Cliente"), 1},
+                          {QStringLiteral("Vendedor"), 1},
+                          {QStringLiteral("Usuario"), 1}});
+    }
 };
 
 TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {

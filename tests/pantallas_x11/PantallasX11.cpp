@@ -1,16 +1,20 @@
 // Opens the windows a shop uses most on a real X server at 1024 x 768 with a window manager (run
 // under xvfb-run, the window manager's program as its argument), in the program's own font, on a
-// demo installation, and checks what the user reads there: no caption, title or column title cut,
-// no list scrolling sideways where its columns could share the width, the sales report's page
-// whole in its preview, from its left edge to its last column, with a whole zoom in its box, and
-// the tabs of nine windows whole on the tab bar. The offscreen platform lays
-// windows out with other fonts and sizes, and passed what a shop saw cut.
+// demo installation with five notes, a layaway and a purchase of three lines, and checks what the
+// user reads there with a row chosen in each list: no caption, title, column title, amount, date
+// or code cut, no list scrolling sideways where its columns could share the width, the sales
+// report's page whole in its preview, from its left edge to its last column, with a whole zoom in
+// its box, and the tabs of nine windows whole on the tab bar. The offscreen platform lays windows
+// out with other fonts and sizes, and passed what a shop saw cut.
 // Prints one line per fault. Exit 0 when all is well, 1 when not, 2 when it cannot run.
 #include "app/Subsistemas.h"
 #include "platform/core/Clock.h"
+#include "platform/db/Sql.h"
 #include "platform/report/ReportView.h"
 #include "platform/ui/ApplicationFont.h"
 #include "platform/ui/ScreenFit.h"
+#include "purchasing/FrmCompras.h"
+#include "purchasing/ModeloCompra.h"
 #include "reports/FrmReporte.h"
 #include "sales/FrmVentas.h"
 #include "sales/PanelCobro.h"
@@ -48,7 +52,11 @@ namespace {
 constexpr int kEspera = 20000;
 int fallas = 0;
 
+// Checks `ventana` as a user reads it with a row chosen in each of its lists.
 void revisar(QWidget* ventana, const QString& paso) {
+    QApplication::sync();
+    QCoreApplication::processEvents();
+    prueba::elegirFilas(ventana);
     QApplication::sync();
     QCoreApplication::processEvents();
     for (const QString& c : prueba::textosCortados(ventana)) {
@@ -148,6 +156,18 @@ void pestanasEnteras(QTabBar* barra) {
 }
 
 TFrmPrincipal* principal = nullptr;
+
+// Charges the counter's sale in cash, without a ticket.
+void cobrar(TFrmVentas* v) {
+    v->caja->ChkSinNota->setChecked(true);
+    v->caja->TxtCantidadCobro->setText(QStringLiteral("1000"));
+    QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
+    if (v->PagoVisible()) {
+        std::printf("AcVentas: the sale was not charged\n");
+        ++fallas;
+        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+    }
+}
 
 QWidget* ventanaActiva() {
     QMdiSubWindow* sw = principal->mdiArea()->activeSubWindow();
@@ -282,7 +302,7 @@ int main(int argc, char** argv) {
                       auto* g = d->findChild<QTableView*>(QStringLiteral("DBGrid1"));
                       if (!busca || !g)
                           return;
-                      QTest::keyClicks(busca, QStringLiteral("galletas"));
+                      QTest::keyClicks(busca, QStringLiteral("maria"));
                       // The search runs once the typing pauses.
                       if (!QTest::qWaitFor(
                               [g, &galletas] {
@@ -295,7 +315,7 @@ int main(int argc, char** argv) {
                       }
                       QCoreApplication::processEvents();
                       columnaEntera(g, 1, galletas, QStringLiteral("AcVentas F4"));
-                      revisar(d, QStringLiteral("AcVentas F4 con galletas"));
+                      revisar(d, QStringLiteral("AcVentas F4 con maria"));
                   });
         v->TxtCodigo->setFocus();
         QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
@@ -307,19 +327,61 @@ int main(int argc, char** argv) {
             v->caja->TxtCantidadCobro->setText(QString::fromLatin1(pagado));
             revisar(v, QStringLiteral("AcVentas cobro ") + QString::fromLatin1(pagado));
         }
-        // The sale is charged, without a ticket, so that the sales report has a row of this month.
-        v->caja->ChkSinNota->setChecked(true);
-        v->caja->TxtCantidadCobro->setText(QStringLiteral("1000"));
-        QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Return);
-        if (v->PagoVisible()) {
-            std::printf("AcVentas: the sale was not charged\n");
-            ++fallas;
-            QTest::keyClick(v->caja->TxtCantidadCobro, Qt::Key_Escape);
+        // The sale is charged, without a ticket, so that the sales report has a row of this month,
+        // and four more, so that the reprint lists five notes.
+        cobrar(v);
+        for (const char* codigo : {"7501000000011", "7501000000080", "7501000000110", "7501000000202"}) {
+            v->TxtCodigo->setFocus();
+            QTest::keyClicks(v->TxtCodigo, QString::fromLatin1(codigo));
+            QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+            QTest::keyClick(v->TxtCodigo, Qt::Key_Return);
+            cobrar(v);
         }
+        // The customer search (F2) with the demo's customers.
+        v->TxtCodigo->setFocus();
+        alAbrirse([v] { QTest::keyClick(v->TxtCodigo, Qt::Key_F2); }, QStringLiteral("AcVentas F2"));
     }
+    // One layaway, as the counter leaves it.
+    platform::db::exec(
+        p.cnn,
+        QStringLiteral("INSERT INTO Tbl_App_SaldosApartados (Id, Total, Fecha, Tipo, Abonado, "
+                       "Cambio, Cliente, Vendedor, Usuario) VALUES (:id, :total, :fecha, :tipo, "
+                       ":abonado, :cambio, 1, 1, 1)"),
+        {{QStringLiteral("id"), 1},
+         {QStringLiteral("total"), 7450.5},
+         {QStringLiteral("fecha"), platform::Clock::now()},
+         {QStringLiteral("tipo"), QStringLiteral("Apartado")},
+         {QStringLiteral("abonado"), 2000.0},
+         {QStringLiteral("cambio"), -5450.5}});
     alAbrirse([&p] { p.Accion(QStringLiteral("AcReimpresionVentas"))->trigger(); },
               QStringLiteral("AcReimpresionVentas"));
     abrir("AcApartados");
+    abrir("AcProductos");
+    abrir("AcClientes");
+    // A purchase of three ordinary lines of the demo's products.
+    if (auto* c = qobject_cast<TFrmCompras*>(abrir("AcCompras"))) {
+        for (const auto& [codigo, cantidad] : {std::pair{"1", "10"}, {"8", "24"}, {"11", "12"}}) {
+            c->Edit3->setFocus();
+            c->Edit3->selectAll();
+            QTest::keyClicks(c->Edit3, QString::fromLatin1(codigo));
+            QTest::keyClick(c->Edit3, Qt::Key_Return);
+            QTest::keyClicks(c->Edit6, QString::fromLatin1(cantidad));
+            QTest::keyClick(c->Edit6, Qt::Key_Return);
+            QTest::keyClick(c->Edit5, Qt::Key_Return);
+        }
+        // The grid keeps a row for the next line.
+        if (c->Modelo->rowCount() != 4) {
+            std::printf("AcCompras: %d lines instead of 3\n", c->Modelo->rowCount() - 1);
+            ++fallas;
+        }
+        revisar(c, QStringLiteral("AcCompras con tres líneas"));
+        // Its name gives way so that the figures and codes are in sight without scrolling.
+        if (c->grid->horizontalScrollBar()->maximum() > 0) {
+            std::printf("AcCompras: the grid scrolls sideways by %d\n",
+                        c->grid->horizontalScrollBar()->maximum());
+            ++fallas;
+        }
+    }
     if (QWidget* ventas = abrir("AcVentasDia")) {
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("AcVentasDia"));

@@ -1,10 +1,12 @@
 #include "shell/RejillaFilas.h"
+#include "support/TextosCortados.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -64,4 +66,67 @@ TEST(RepartirAncho, ATitleOfTwoLinesTakesItsLongerLine) {
     EXPECT_GE(g->columnWidth(0), fm.size(0, titulo).width());
     EXPECT_LT(g->columnWidth(0), fm.horizontalAdvance(QString(titulo).replace(u'\n', u' ')));
     EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+}
+
+// The notes of a day as a cashier reprints them, a row chosen (the header then draws its titles in
+// bold), at three widths: room for all; room once the customer's name gives way (the seller's
+// name, the money, the dates and the notes' numbers still whole); and less than the others take
+// whole, where the list scrolls, the money, dates and numbers still whole and the seller's name
+// showing at least a fifth of the view.
+TEST(RepartirAncho, MoneyDatesAndCodesReadWholeWithARowChosenAtEveryWidth) {
+    enum { Nota, Cliente, Vendedor, Fecha, Total, Efectivo, Tarjeta, Columnas };
+    auto g = rejilla({QStringLiteral("Nota"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+                      QStringLiteral("Fecha"), QStringLiteral("Total"), QStringLiteral("Efectivo"),
+                      QStringLiteral("Tarjeta")});
+    g->setObjectName(QStringLiteral("DBGrid1"));
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RepartirAncho(g.get(), Cliente, {Nota});
+    QList<QStringList> notas;
+    for (int i = 0; i < 5; ++i)
+        notas << QStringList{
+            QStringLiteral("A-%1").arg(1000125 + i),
+            i == 2
+                ? QStringLiteral("Abarrotes, Cremería y Materiales para Construcción La Esperanza del Norte")
+                : QStringLiteral("PUBLICO EN GENERAL"),
+            QStringLiteral("Administrador"),
+            QStringLiteral("16/12/2026 23:1%1").arg(i),
+            QStringLiteral("$%1,574.50").arg(7 * i + 1),
+            QStringLiteral("$100,000.00"),
+            QStringLiteral("$0.00")};
+    llenar(g.get(), notas);
+    g->resize(1600, 200);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g.get()));
+    g->selectRow(2);
+    QCoreApplication::processEvents();
+    // What each column takes whole, read where there is room for all.
+    QList<int> entera(Columnas);
+    int resto = 0;
+    for (int c = 0; c < Columnas; ++c) {
+        entera[c] = std::max(contenido(g.get(), c), g->horizontalHeader()->sectionSizeHint(c));
+        if (c != Cliente)
+            resto += entera[c];
+    }
+    const int marco = g->width() - g->viewport()->width();
+    const struct {
+        const char* caso;
+        int vista;
+        bool clienteEntero;
+        bool desplaza;
+    } casos[] = {
+        {"todo cabe", resto + entera[Cliente] + 40, true, false},
+        {"el cliente cede", resto + entera[Cliente] / 2, false, false},
+        {"ni los títulos caben", resto - 60, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        g->resize(c.vista + marco, 200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prueba::columnasCortadas(g.get(), g->horizontalHeader()), QStringList());
+        for (int col : {Nota, Fecha, Total, Efectivo, Tarjeta})
+            EXPECT_GE(g->columnWidth(col), contenido(g.get(), col)) << col;
+        EXPECT_GE(g->columnWidth(Vendedor), std::min(contenido(g.get(), Vendedor), c.vista / 5 - 2));
+        EXPECT_EQ(g->columnWidth(Cliente) >= contenido(g.get(), Cliente), c.clienteEntero);
+        EXPECT_EQ(g->horizontalScrollBar()->maximum() > 0, c.desplaza);
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "shell/RejillaFilas.h"
+
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -10,13 +14,88 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 
 namespace prueba {
+
+// What of a list's columns a user cannot read whole: a title narrower than its text in the weight
+// the header draws it once a row is chosen; in a list whose columns share its width (RepartirAncho),
+// a value of money, a date, a quantity or a code cut at all, and a word cut where every column
+// would fit whole side by side, or cut short of a fifth of the view in a list that scrolls
+// sideways all the same; and a list that scrolls sideways although its columns would fit in it,
+// the words down to a fifth of the view and one of them, the name, down to its title.
+inline QStringList columnasCortadas(QAbstractItemView* v, QHeaderView* h) {
+    QStringList r;
+    const QAbstractItemModel* m = h->model();
+    const QFontMetrics titulos(FuenteDeTitulos(h));
+    const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const auto* tabla = qobject_cast<QTableView*>(v);
+    const int rejilla = tabla && tabla->showGrid() ? 1 : 0;
+    const bool filas = AnchoRepartido(h);
+    const int vista = v->viewport()->width();
+    int minimo = 0, entero = 0, cede = 0;
+    struct Palabra {
+        QString falta;
+        int ancho, valor, menor;
+    };
+    QList<Palabra> palabras;
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
+            continue;
+        const int seccion = h->sectionSize(i);
+        const QString titulo = m->headerData(i, Qt::Horizontal).toString();
+        int ancho = 0;
+        for (const QString& linea : titulo.split(u'\n'))
+            ancho = std::max(ancho, titulos.horizontalAdvance(linea) + margen);
+        if (!titulo.contains(u'\n') && seccion < ancho)
+            r << v->objectName() + u'/' + titulo + QStringLiteral(" is cut: ") + QString::number(seccion) +
+                     QStringLiteral(" of ") + QString::number(ancho);
+        ancho = std::max(ancho, h->minimumSectionSize());
+        // The widest value, and the first that does not show whole.
+        int valor = 0;
+        QString cortado;
+        for (int f = 0; f < std::min(m->rowCount(), 200); ++f) {
+            const QModelIndex celda = m->index(f, i);
+            const int w = v->sizeHintForIndex(celda).width() + rejilla;
+            valor = std::max(valor, w);
+            if (w > seccion && cortado.isEmpty())
+                cortado = celda.data().toString();
+        }
+        const bool dePalabras = ColumnaDePalabras(m, i);
+        const int menor =
+            dePalabras ? std::max(ancho, std::min(valor, (vista - 2) / 5)) : std::max(ancho, valor);
+        minimo += menor;
+        entero += std::max(ancho, valor);
+        // One column of words, the name, goes down to its title before the list scrolls.
+        if (dePalabras)
+            cede = std::max(cede, menor - ancho);
+        if (cortado.isEmpty() || !filas)
+            continue;
+        const QString falta = v->objectName() + u'/' + titulo + QStringLiteral(": \"") + cortado +
+                              QStringLiteral("\" is cut: ") + QString::number(seccion) +
+                              QStringLiteral(" of ") + QString::number(valor);
+        if (dePalabras)
+            palabras << Palabra{falta, seccion, valor, menor};
+        else
+            r << falta;
+    }
+    const bool desplaza = v->horizontalScrollBar()->maximum() > 0;
+    for (const Palabra& p : palabras)
+        if ((desplaza && p.ancho < p.menor) || entero <= vista)
+            r << p.falta;
+    if (desplaza && minimo - cede <= vista)
+        r << v->objectName() + QStringLiteral(" scrolls sideways by ") +
+                 QString::number(v->horizontalScrollBar()->maximum()) +
+                 QStringLiteral(" though its columns take ") + QString::number(minimo) +
+                 QStringLiteral(" of ") + QString::number(vista);
+    return r;
+}
 
 // What of `ventana` a user cannot read whole, one line each: a label or a button drawn narrower
 // than its caption, a column title narrower than its text, and a list that scrolls sideways
 // although its columns' titles would fit side by side in it. The screen's own font and window
-// manager decide, so the check means most where they are the shop's.
+// manager decide, so the check means most where they are the shop's. Lists as columnasCortadas
+// says.
 inline QStringList textosCortados(QWidget* ventana) {
     QStringList r;
     for (QWidget* c : ventana->findChildren<QWidget*>()) {
@@ -48,25 +127,25 @@ inline QStringList textosCortados(QWidget* ventana) {
             h = a->header();
         if (!h || !v->isVisibleTo(ventana) || !h->isVisibleTo(ventana) || !h->model())
             continue;
-        const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        int titulos = 0;
-        for (int i = 0; i < h->count(); ++i) {
-            const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
-            if (h->isSectionHidden(i) || h->sectionSize(i) <= 0 || titulo.contains(u'\n'))
-                continue;
-            const int ancho = h->fontMetrics().horizontalAdvance(titulo) + margen;
-            titulos += ancho;
-            if (h->sectionSize(i) < ancho)
-                r << v->objectName() + u'/' + titulo + QStringLiteral(" is cut: ") +
-                         QString::number(h->sectionSize(i)) + QStringLiteral(" of ") + QString::number(ancho);
-        }
-        if (v->horizontalScrollBar()->maximum() > 0 && titulos <= v->viewport()->width())
-            r << v->objectName() + QStringLiteral(" scrolls sideways by ") +
-                     QString::number(v->horizontalScrollBar()->maximum()) +
-                     QStringLiteral(" though its titles take ") + QString::number(titulos) +
-                     QStringLiteral(" of ") + QString::number(v->viewport()->width());
+        r << columnasCortadas(static_cast<QAbstractItemView*>(v), h);
     }
     return r;
+}
+
+// Each list of `ventana` that holds rows and none chosen gets its first row chosen, as a user clicks
+// it: the header then draws its titles in bold.
+inline void elegirFilas(QWidget* ventana) {
+    for (QAbstractItemView* v : ventana->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(ventana) || !v->model() || v->model()->rowCount() == 0 ||
+            v->selectionMode() == QAbstractItemView::NoSelection ||
+            (v->selectionModel() && v->selectionModel()->hasSelection()))
+            continue;
+        int columna = 0;
+        if (auto* t = qobject_cast<QTableView*>(v))
+            columna = std::max(t->horizontalHeader()->logicalIndexAt(0), 0);
+        v->setCurrentIndex(v->model()->index(0, columna));
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace prueba
