@@ -134,11 +134,13 @@ function(quvo_test name)
         BYPRODUCTS ${tests_file}
         COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
-            -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_TIMEOUT=300
+            -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_LIMITS=${PROJECT_SOURCE_DIR}/tests/LimitesDeTiempo.cmake
             -P ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
         VERBATIM)
-    # The entries are written after a link: a change to how they are written links again.
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake)
+    # The entries are written after a link: a change to how they are written, or to their time
+    # limits, links again.
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
+        ${PROJECT_SOURCE_DIR}/tests/LimitesDeTiempo.cmake)
     # Until the executable is built, an entry that says so.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
         "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
