@@ -116,6 +116,7 @@ foreach(entry IN LISTS entries)
             math(EXPR timeout "${timeout} + ${limite_${s}}")
         endif()
     endforeach()
+    math(EXPR timeout "${timeout} * ${TEST_LIMIT_FACTOR}")
     string(APPEND script
         "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter_${entry}}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"

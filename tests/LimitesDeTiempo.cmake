@@ -5,3 +5,5 @@
 # machine never does.
 set(limite_entrada 120)
 set(limite_prueba 15)
+# The script tests (tests/CMakeLists.txt), each an entry of its own.
+set(limite_scripts 600)

@@ -56,6 +56,7 @@ namespace {
 class Watch {
 public:
     void add(const std::shared_ptr<ServerWait::Entry>& e) {
+        bool sooner = false;
         {
             const std::lock_guard l(m_);
             if (!started_) {
@@ -63,8 +64,11 @@ public:
                 std::thread([this] { run(); }).detach();
             }
             entries_.push_back(e);
+            // Most waits end long before the watch wakes for an earlier one: it is not woken for them.
+            sooner = e->deadline < wake_;
         }
-        cv_.notify_one();
+        if (sooner)
+            cv_.notify_one();
     }
     void remove(const std::shared_ptr<ServerWait::Entry>& e) {
         const std::lock_guard l(m_);
@@ -83,6 +87,7 @@ private:
             for (const auto& e : entries_)
                 if (!e->expired)
                     next = std::min(next, e->deadline);
+            wake_ = next;
             if (next == Clock::time_point::max()) {
                 cv_.wait(l);
                 continue;
@@ -114,6 +119,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     bool started_ = false;
+    Clock::time_point wake_ = Clock::time_point::max(); // when the watch wakes next
     std::vector<std::shared_ptr<ServerWait::Entry>> entries_;
 };
 
