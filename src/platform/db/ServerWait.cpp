@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <QSqlDriver>
+#include <QVariant>
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
@@ -78,6 +79,11 @@ public:
         const std::lock_guard l(m_);
         return e.expired;
     }
+    void extend(ServerWait::Entry& e) {
+        const std::lock_guard l(m_);
+        // Later than any the watch sleeps for: it need not wake.
+        e.deadline = Clock::now() + std::chrono::milliseconds(e.limitMs);
+    }
 
 private:
     void run() {
@@ -135,7 +141,10 @@ bool isServer(const QSqlDatabase& db) {
 
 } // namespace
 
-ServerWait::ServerWait(const QSqlDatabase& db, int limitMs) {
+thread_local ServerWait* innermost = nullptr;
+
+ServerWait::ServerWait(const QSqlDatabase& db, int limitMs) : outer_(innermost) {
+    innermost = this;
     if (limitMs <= 0 || !isServer(db))
         return;
     entry_ = std::make_shared<Entry>();
@@ -146,8 +155,14 @@ ServerWait::ServerWait(const QSqlDatabase& db, int limitMs) {
 }
 
 ServerWait::~ServerWait() {
+    innermost = outer_;
     if (entry_)
         watch().remove(entry_);
+}
+
+void ServerWait::answered() {
+    if (innermost && innermost->entry_)
+        watch().extend(*innermost->entry_);
 }
 
 bool ServerWait::expired() const {

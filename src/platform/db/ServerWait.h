@@ -20,11 +20,15 @@ public:
 
     // Whether the wait outlasted its limit and the session was cut.
     bool expired() const;
+    // The server answered (a row of a long read came): the innermost wait of this thread starts
+    // its limit again, so a read that streams for long is not cut while the server keeps answering.
+    static void answered();
 
     struct Entry;
 
 private:
     std::shared_ptr<Entry> entry_;
+    ServerWait* outer_;
 };
 
 // Whether the server session behind `db` is broken (its connection lost or cut), whatever label

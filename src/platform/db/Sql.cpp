@@ -301,6 +301,7 @@ QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params&
         QList<QVariantList> out;
         int columns = -1;
         while (q.next()) {
+            ServerWait::answered();
             if (columns < 0)
                 columns = q.record().count();
             out << valuesOf(q, columns);
@@ -320,6 +321,7 @@ void forEachRow(Connection& cnn, const QString& sql, const Params& params, const
         start();
         QVariantList values;
         while (q.next()) {
+            ServerWait::answered();
             if (values.isEmpty())
                 values.resize(q.record().count());
             for (qsizetype c = 0; c < values.size(); ++c)
