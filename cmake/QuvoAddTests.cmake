@@ -13,6 +13,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${result}):\n${output}")
 endif()
 
+include("${TEST_LIMITS}")
+
 # Square brackets and semicolons would break the lists below; no test name of ours has them.
 if(output MATCHES "[][;]")
     message(FATAL_ERROR "${TEST_EXECUTABLE}: a test name holds [, ] or ;")
@@ -100,12 +102,21 @@ foreach(entry IN LISTS entries)
         string(APPEND name "/${engine_${entry}}")
     endif()
     set(n ${tests_${entry}})
-    # Room for each of its tests; COST starts the longer entries first, so none is left alone at
-    # the end of a run.
-    math(EXPR timeout "${TEST_TIMEOUT} * ${n}")
-    if(timeout GREATER 3600)
-        set(timeout 3600)
-    endif()
+    # A hang fails with the entry's name instead of stalling the run: the limit is the entry's
+    # start plus room for each test, and what its slow suites need besides (LimitesDeTiempo.cmake);
+    # COST starts the longer entries first, so none is left alone at the end of a run.
+    math(EXPR timeout "${limite_entrada} + ${limite_prueba} * ${n}")
+    string(REPLACE "+" ";" nombres "${suites_${entry}}")
+    foreach(s IN LISTS nombres)
+        # The first suite of an entry carries the instantiation's prefix ("Motores/").
+        string(REGEX REPLACE "^.*/" "" s "${s}")
+        if(DEFINED limite_${engine_${entry}}_${s})
+            math(EXPR timeout "${timeout} + ${limite_${engine_${entry}}_${s}}")
+        elseif(DEFINED limite_${s})
+            math(EXPR timeout "${timeout} + ${limite_${s}}")
+        endif()
+    endforeach()
+    math(EXPR timeout "${timeout} * ${TEST_LIMIT_FACTOR}")
     string(APPEND script
         "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter_${entry}}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"

@@ -130,15 +130,23 @@ function(quvo_test name)
     quvo_test_flags(${name})
     target_precompile_headers(${name} PRIVATE ${QUVO_PCH_WIDGETS} <gtest/gtest.h>)
     set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+    # The sanitizers' build takes about three times as long: its limits are four times as long.
+    set(factor 1)
+    if(QUVO_SANITIZE)
+        set(factor 4)
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
         BYPRODUCTS ${tests_file}
         COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
-            -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_TIMEOUT=300
+            -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_LIMITS=${PROJECT_SOURCE_DIR}/tests/LimitesDeTiempo.cmake
+            -D TEST_LIMIT_FACTOR=${factor}
             -P ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
         VERBATIM)
-    # The entries are written after a link: a change to how they are written links again.
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake)
+    # The entries are written after a link: a change to how they are written, or to their time
+    # limits, links again.
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/QuvoAddTests.cmake
+        ${PROJECT_SOURCE_DIR}/tests/LimitesDeTiempo.cmake)
     # Until the executable is built, an entry that says so.
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake
         "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"

@@ -216,6 +216,7 @@ void TGuardaVenta::marcar(Estado& e, const char* marca) {
 std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     // Read once for the log and the sale's rows: each reading looks the time zone up again.
     const QDateTime alEmpezar = platform::Clock::now();
+    TAvisoLogVenta avisoLog;
     QStringList inicio{QStringLiteral("empiezo a guardar venta")};
     for (const TPagoCobro& p : v.Cobro.pagos)
         inicio << p.caption();
@@ -368,6 +369,7 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         // Stored or not, nobody can tell until the server is back: the cashier looks before
         // charging again.
         if (err.falla() == Falla::Incierta) {
+            avisoLog.Fin = TAvisoLogVenta::TFin::Incierta;
             platform::ui::dialogs().message(err.message(), platform::ui::Icon::Error);
             GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
             return std::nullopt;
@@ -418,6 +420,7 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     }
 
     const TVentaGuardada& g = e.g;
+    avisoLog.Fin = TAvisoLogVenta::TFin::Guardada;
     // The sale is stored: nothing that fails from here on may undo it nor stop its ticket.
     if (acciones_.AlGuardar) {
         try {

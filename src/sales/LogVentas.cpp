@@ -86,6 +86,22 @@ LogAbierto& logAbierto() {
 
 } // namespace
 
+namespace {
+thread_local TAvisoLogVenta* ventaEnCurso = nullptr;
+
+// A sale writes its log inside its transaction: the box waits for its end, so the rows it holds
+// never wait on a cashier reading it.
+void avisarLog(const QString& error, const QString& queFue) {
+    platform::db::Transaction::whenNoneOpen([error, queFue] {
+        platform::ui::dialogs().message(QStringLiteral("Error al escribir en el log: ") + error +
+                                            QStringLiteral(". ") + queFue +
+                                            QStringLiteral("; este aviso no se repetirá hasta que se "
+                                                           "vuelva a abrir el programa."),
+                                        platform::ui::Icon::Error);
+    });
+}
+} // namespace
+
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes) {
     GuardarLog(ctx, Mensajes, platform::Clock::now());
 }
@@ -113,15 +129,33 @@ void GuardarLog(const TContexto& ctx, const QStringList& Mensajes, const QDateTi
             return;
         avisados.insert(ruta);
     }
-    // A sale writes its log inside its transaction: the box waits for its end, so the rows it holds
-    // never wait on a cashier reading it.
-    platform::db::Transaction::whenNoneOpen([error] {
-        platform::ui::dialogs().message(
-            QStringLiteral("Error al escribir en el log: ") + error +
-                QStringLiteral(". Las ventas se siguen guardando; este aviso no se "
-                               "repetirá hasta que se vuelva a abrir el programa."),
-            platform::ui::Icon::Error);
-    });
+    // A sale being saved tells it at its end, with what became of it.
+    if (ventaEnCurso) {
+        ventaEnCurso->Error = error;
+        return;
+    }
+    avisarLog(error, QStringLiteral("Las ventas se siguen guardando"));
+}
+
+TAvisoLogVenta::TAvisoLogVenta() : anterior_(ventaEnCurso) {
+    ventaEnCurso = this;
+}
+
+TAvisoLogVenta::~TAvisoLogVenta() {
+    ventaEnCurso = anterior_;
+    if (Error.isEmpty())
+        return;
+    switch (Fin) {
+    case TFin::Guardada:
+        avisarLog(Error, QStringLiteral("La venta se guardó"));
+        break;
+    case TFin::Incierta:
+        avisarLog(Error, QStringLiteral("No se sabe si la venta se guardó"));
+        break;
+    case TFin::NoGuardada:
+        avisarLog(Error, QStringLiteral("La venta no se guardó"));
+        break;
+    }
 }
 
 void EsperaVentaBloqueante(int ms) {

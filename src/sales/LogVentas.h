@@ -19,6 +19,25 @@ void GuardarLog(const TContexto& ctx, const QStringList& Mensajes);
 void GuardarLog(const TContexto& ctx, const QStringList& Mensajes, const QDateTime& ahora);
 QString RutaLogVentas(const TContexto& ctx);
 
+// A sale being saved on this thread while it lives. A log write that fails meanwhile is told when
+// it ends, with what became of the sale (Fin, set by the save; not stored unless it says so): the
+// box never tells a cashier that sales go on being stored after one that was not.
+class TAvisoLogVenta {
+public:
+    enum class TFin { NoGuardada, Guardada, Incierta };
+    TAvisoLogVenta();
+    ~TAvisoLogVenta();
+    TAvisoLogVenta(const TAvisoLogVenta&) = delete;
+    TAvisoLogVenta& operator=(const TAvisoLogVenta&) = delete;
+
+    TFin Fin = TFin::NoGuardada;
+    // The failure of the log to tell at the end; empty while none failed.
+    QString Error;
+
+private:
+    TAvisoLogVenta* anterior_;
+};
+
 // Pauses of the reconnection and of the sale's retries, in milliseconds. The program lets the
 // user interface process its pending messages and then blocks; tests pass their own.
 using TEsperaVenta = std::function<void(int ms)>;

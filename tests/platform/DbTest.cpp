@@ -8,16 +8,21 @@
 #include "platform/db/SqliteCheckpoint.h"
 #include "platform/db/SqliteLibrary.h"
 #include "platform/db/StatementCache.h"
+#include "platform/db/Storage.h"
 #include "platform/db/Transaction.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 #include "support/ProxyCorte.h"
+#include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -198,7 +203,7 @@ TEST_P(Db, ALostCommitAnswerIsLookedForBeforeAnythingIsSaid) {
         if (c.lento > 0)
             lento = std::make_unique<prueba::CommitLento>(ctx->cnn, c.lento);
         const qint64 antes = filas();
-        proxy->armar(c.corte);
+        proxy->armar(c.corte, &ctx->cnn);
         int veces = 0;
         ++id;
         const auto escribir = [&] {
@@ -273,13 +278,113 @@ TEST_P(Db, AStatementCutOffOnItsWayIsALostSession) {
         execCount(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'a')"),
                   {{QStringLiteral("id"), ++veces}});
         if (veces == 1)
-            proxy.armar(prueba::ProxyCorte::Corte::Mudo);
+            proxy.armar(prueba::ProxyCorte::Corte::Mudo, &ctx->cnn);
         leido = scalar(ctx->cnn, largo, {{QStringLiteral("texto"), texto}}).toLongLong();
     });
     EXPECT_EQ(proxy.cortes(), 1);
     EXPECT_EQ(veces, 2);
     EXPECT_EQ(leido, texto.size());
     EXPECT_EQ(filas(), 1);
+}
+
+// A server that accepted and then never answers (frozen, stopped, its machine paused; its kernel
+// still acknowledges what is sent, so neither keepalives nor the user timeout fire) is waited for no
+// longer than the session's limit for an answer: in the middle of a document, whose retry door then
+// writes it once on a new session, and at the start of a session, which is then told as lost.
+TEST_P(Db, AServerThatNeverAnswersIsALostSession) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no server";
+    using Corte = prueba::ProxyCorte::Corte;
+    const prueba::LimitesServidor limites(ctx->cnn, 10000, 60000, 0, 1500);
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    int veces = 0;
+    qint64 vistas = 0;
+    enDocumento(ctx->cnn, [&] {
+        execCount(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (:id, 'a')"),
+                  {{QStringLiteral("id"), ++veces}});
+        if (veces == 1)
+            proxy.armar(Corte::Callado, &ctx->cnn);
+        vistas = scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toLongLong();
+    });
+    EXPECT_EQ(proxy.cortes(), 1);
+    EXPECT_EQ(veces, 2);
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(filas(), 1);
+
+    proxy.armar(Corte::CalladoAlAbrir);
+    try {
+        ctx->cnn.reopen();
+        ADD_FAILURE() << "a session that never answered was opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.falla(), Falla::Perdida) << e.message().toStdString();
+    }
+    EXPECT_EQ(proxy.cortes(), 2);
+    try {
+        (void)scalar(ctx->cnn, QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "read through a session that never answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.falla(), Falla::Perdida);
+        EXPECT_EQ(e.message(), textoSinConexion(ctx->cnn.dialect()));
+    }
+    EXPECT_EQ(proxy.cortes(), 3);
+}
+
+// A copy of a database killed midway (the updater or the program ended while it backs up) leaves
+// nothing under the copy's name: a backup found under its name is whole. The next copy is made
+// whole beside what the killed one left.
+TEST_P(Db, ACopyKilledMidwayLeavesNothingUnderItsName) {
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    // Enough rows that the copy takes a while after it starts.
+    exec(ctx->cnn, QStringLiteral("CREATE TABLE t_relleno (Id INTEGER PRIMARY KEY, Dato TEXT)"));
+    exec(ctx->cnn,
+         servidor
+             ? QStringLiteral(
+                   "INSERT INTO t_relleno SELECT x, md5(x::text) || repeat(md5(random()::text), 30) "
+                   "FROM generate_series(1, 100000) x")
+             : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
+                              "x < 100000) INSERT INTO t_relleno SELECT x, hex(randomblob(500)) FROM c"));
+    const Target origen = ctx->cnn.target();
+    const Target destino = renamedTarget(origen, QStringLiteral("_copia"), QStringLiteral("_copia"));
+    const QFileInfo archivo(destino.location);
+    const QString parcial = destino.location.left(54) + QStringLiteral("_parcial");
+    Connection admin(QStringLiteral("admin"));
+    if (servidor)
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+    // Whether the copy has started writing: under its own name, or under the copy's.
+    const auto empezada = [&] {
+        if (servidor)
+            return first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname IN (:a, :b)"),
+                         {{QStringLiteral("a"), parcial}, {QStringLiteral("b"), destino.location}})
+                .has_value();
+        if (QFile::exists(destino.location))
+            return true;
+        return !QDir(archivo.path())
+                    .entryList({u'.' + archivo.fileName() + QStringLiteral(".parcial-*")},
+                               QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    };
+    QProcess copia;
+    copia.start(prueba::rutaDeCompilacion(QUVO_COPIA_PROCESO),
+                {servidor ? QStringLiteral("postgres") : QStringLiteral("sqlite"), origen.location,
+                 destino.location});
+    ASSERT_TRUE(copia.waitForStarted());
+    while (!empezada() && copia.state() == QProcess::Running)
+        QThread::yieldCurrentThread();
+    copia.kill();
+    ASSERT_TRUE(copia.waitForFinished());
+    EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
+    EXPECT_FALSE(copia.readAllStandardOutput().contains("ok"));
+    EXPECT_FALSE(databaseExists(destino)) << "a killed copy left a database under the copy's name";
+
+    copyDatabase(origen, destino);
+    Connection leida(QStringLiteral("leida"));
+    leida.open(destino);
+    EXPECT_EQ(scalar(leida, QStringLiteral("SELECT COUNT(*) FROM t_relleno")).toLongLong(), 100000);
+    leida.close();
+    dropDatabase(destino);
+    if (servidor)
+        exec(admin, "DROP DATABASE IF EXISTS " + parcial + " WITH (FORCE)");
 }
 
 // Each document leaves its key, in its own transaction only; keys older than a few days go when a

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -564,8 +565,32 @@ TEST_P(FallasVenta, ALogThatFailsMidSaleIsToldAfterTheSaleIsStored) {
         const QStringList nuevos = dialogos.messages().mid(mostrados);
         ASSERT_EQ(nuevos.size(), 1) << nuevos.join(u'\n').toStdString();
         EXPECT_TRUE(nuevos[0].startsWith(QStringLiteral("Error al escribir en el log: ")));
+        EXPECT_TRUE(nuevos[0].contains(QStringLiteral(". La venta se guardó; "))) << nuevos[0].toStdString();
     }
     alMarcar = {};
+}
+
+// The log's box follows a sale that was not stored: it says so, never that sales go on being stored.
+TEST_P(FallasVenta, ALogThatFailsBeforeASaleNotStoredSaysItWasNot) {
+    ctx->RutaInstalacion = instalacion->raiz() + QStringLiteral("sin/log/");
+    alMarcar = [&](const QString& m) {
+        if (m == QLatin1String("3926"))
+            throw DbError(QStringLiteral("falla de prueba"));
+    };
+    const qsizetype mostrados = dialogos.messages().size();
+    const double notas = numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos"));
+    EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+    alMarcar = {};
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos")), notas);
+    const QStringList nuevos = dialogos.messages().mid(mostrados);
+    const auto delLog = std::find_if(nuevos.begin(), nuevos.end(), [](const QString& m) {
+        return m.startsWith(QStringLiteral("Error al escribir en el log: "));
+    });
+    ASSERT_NE(delLog, nuevos.end()) << nuevos.join(u'\n').toStdString();
+    EXPECT_TRUE(delLog->contains(QStringLiteral(". La venta no se guardó; "))) << delLog->toStdString();
+    EXPECT_FALSE(delLog->contains(QStringLiteral("se siguen guardando")));
+    // Told after the sale's own failure, not before it.
+    EXPECT_EQ(delLog, nuevos.end() - 1) << nuevos.join(u'\n').toStdString();
 }
 
 QUVO_MOTORES(FallasVenta);

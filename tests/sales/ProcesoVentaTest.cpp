@@ -1,8 +1,10 @@
 #include "VentasPrueba.h"
+#include "platform/db/Transaction.h"
 #include "support/ProcesoPrueba.h"
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -40,9 +42,32 @@ protected:
         }
     }
 
+    // The server sessions on this installation's databases (none for files).
+    QSet<qint64> sesiones() {
+        QSet<qint64> s;
+        if (instalacion->motor() != Engine::PostgreSQL)
+            return s;
+        for (const QVariantList& r : rowValues(
+                 ctx->cnn, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname IN (:a, :b, :c)"),
+                 {{QStringLiteral("a"), ctx->cnn.target().location},
+                  {QStringLiteral("b"), ctx->CnnCom.target().location},
+                  {QStringLiteral("c"), ctx->CnnAne.target().location}}))
+            s.insert(r.value(0).toLongLong());
+        return s;
+    }
+
+    // A killed till's server sessions outlive it until the server notices, and the last may still
+    // be committing a sale: what is read is read once they are gone.
+    void esperarFin(const QSet<qint64>& propias) {
+        while (!(sesiones() - propias).isEmpty())
+            QThread::yieldCurrentThread();
+    }
+
     // The database holds whole sales only: integrity, numbers without gaps or repeats, three
-    // lines per header and none without one, stock and cash that add up.
+    // lines per header and none without one, stock and cash that add up. All of it read in one
+    // snapshot, so the counter and the notes it numbers are seen as one commit left them.
     void verificar(int minimo, int maximo) {
+        const Transaction lectura(ctx->cnn, Transaction::Modo::Lectura);
         if (instalacion->motor() == Engine::SQLite) {
             EXPECT_EQ(scalar(ctx->cnn, QStringLiteral("PRAGMA integrity_check")).toString(),
                       QStringLiteral("ok"));
@@ -83,6 +108,7 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
     QList<int> guardadas;
     // A restart on the server opens three connections: fewer rounds keep both runs short.
     const int muertes = instalacion->motor() == Engine::SQLite ? 25 : 12;
+    const QSet<qint64> propias = sesiones();
     for (int k = 1; k <= muertes; ++k) {
         prueba::ProcesoPrueba p = iniciar(1, 0, true);
         // A sale passes about eight marks: kill anywhere in the first few sales.
@@ -90,6 +116,7 @@ TEST_P(ProcesoVenta, KilledAtRandomPointsLeavesOnlyWholeSales) {
         p.esperar([&] { return p.resto(QLatin1String("m ")).size() >= objetivo; });
         ASSERT_TRUE(p.corriendo()) << p.errores().toStdString();
         ASSERT_TRUE(p.matar());
+        esperarFin(propias);
         int marcas = 0;
         leer(p.lineas(), marcas, guardadas);
         // A sale may have been stored just before its "ok" was written.

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QSqlDriver>
 #include <QtGlobal>
 #include <cstring>
+#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace prueba {
@@ -100,9 +102,58 @@ void ProxyCorte::desviar(platform::db::Connection& cnn) {
     cnn.reopen();
 }
 
-void ProxyCorte::armar(Corte corte) {
+namespace {
+// The local port of the socket of the session `cnn` has open; 0 when it has none.
+quint16 puertoDe(const platform::db::Connection& cnn) {
+    const QSqlDatabase db = cnn.database();
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return 0;
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    sockaddr_in a{};
+    socklen_t largo = sizeof a;
+    if (!conn || PQsocket(conn) < 0 ||
+        ::getsockname(PQsocket(conn), reinterpret_cast<sockaddr*>(&a), &largo) != 0)
+        return 0;
+    return ntohs(a.sin_port);
+}
+
+quint16 puertoRemoto(int fd) {
+    sockaddr_in a{};
+    socklen_t largo = sizeof a;
+    return ::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &largo) == 0 ? ntohs(a.sin_port) : 0;
+}
+} // namespace
+
+void ProxyCorte::armar(Corte corte, const platform::db::Connection* en) {
+    if (corte == Corte::CalladoAlAbrir) {
+        calladoAlAbrir_ = true;
+        return;
+    }
+    const quint16 puerto = en ? puertoDe(*en) : 0;
+    if (en && puerto == 0)
+        throw std::runtime_error("proxy: la conexión no tiene sesión abierta");
+    armado_ = false;
     corte_ = corte;
+    puertoArmado_ = puerto;
     armado_ = true;
+}
+
+bool ProxyCorte::tomarCorte(quint16 puerto) {
+    const int para = puertoArmado_;
+    if (para != 0 && para != puerto)
+        return false;
+    bool esperado = true;
+    return armado_.compare_exchange_strong(esperado, false);
+}
+
+void ProxyCorte::callar(int cliente) {
+    char buf[65536];
+    for (;;) {
+        pollfd p{cliente, POLLIN, 0};
+        if (::poll(&p, 1, -1) < 0 || ::recv(cliente, buf, sizeof buf, 0) <= 0)
+            return;
+    }
 }
 
 void ProxyCorte::aceptar() {
@@ -143,6 +194,13 @@ void ProxyCorte::atender(int cliente) {
     }
     QByteArray pendiente; // what the client sent that is not a whole message yet
     bool inicio = true;   // the start-up messages carry no type byte
+    const quint16 puerto = puertoRemoto(cliente);
+    bool calladoAlAbrir = calladoAlAbrir_;
+    // Silent from now on; the thread stays until the client leaves, and closes both ends then.
+    const auto callarHastaElFin = [&] {
+        ++cortes_;
+        callar(cliente);
+    };
     char buf[65536];
     for (bool seguir = true; seguir;) {
         pollfd p[2] = {{cliente, POLLIN, 0}, {servidor, POLLIN, 0}};
@@ -158,10 +216,14 @@ void ProxyCorte::atender(int cliente) {
         const ssize_t n = ::recv(cliente, buf, sizeof buf, 0);
         if (n <= 0)
             break;
-        if (!inicio && armado_ && corte_ == Corte::Mudo) {
+        const bool aparte = corte_ == Corte::Mudo || corte_ == Corte::Callado;
+        if (!inicio && armado_ && aparte && tomarCorte(puerto)) {
+            if (corte_ == Corte::Callado) {
+                callarHastaElFin();
+                break;
+            }
             // What the client sends from now on fills the buffers and then waits there, as
             // behind a pulled cable; both ends stay open until the proxy goes.
-            armado_ = false;
             ++cortes_;
             const std::lock_guard l(m_);
             std::erase(abiertos_, cliente);
@@ -188,13 +250,18 @@ void ProxyCorte::atender(int cliente) {
             }
             if (!inicio && (mensaje.at(0) == 'Q' || mensaje.at(0) == 'S'))
                 ++idas_;
-            const bool cortar = !inicio && armado_ && esCommit(mensaje);
+            if (!inicio && calladoAlAbrir && mensaje.at(0) == 'Q') {
+                calladoAlAbrir = false;
+                callarHastaElFin();
+                seguir = false;
+                break;
+            }
+            const bool cortar = !inicio && armado_ && esCommit(mensaje) && !aparte && tomarCorte(puerto);
             if (cortar && corte_ == Corte::EnCamino) {
                 // The COMMIT goes on ahead of the end of the connection; the writer hears only the end.
                 (void)enviar(servidor, mensaje.constData(), static_cast<size_t>(mensaje.size()));
                 ::shutdown(servidor, SHUT_WR);
                 ::shutdown(cliente, SHUT_RDWR);
-                armado_ = false;
                 ++cortes_;
                 seguir = false;
                 break;
@@ -203,7 +270,6 @@ void ProxyCorte::atender(int cliente) {
                 // No end of the connection reaches the server: its session waits for a peer that
                 // will never speak again, holding what its transaction took.
                 ::shutdown(cliente, SHUT_RDWR);
-                armado_ = false;
                 ++cortes_;
                 const std::lock_guard l(m_);
                 std::erase(abiertos_, cliente);
@@ -213,7 +279,6 @@ void ProxyCorte::atender(int cliente) {
                 return;
             }
             if (cortar && corte_ == Corte::Commit) {
-                armado_ = false;
                 ++cortes_;
                 seguir = false;
                 break;
@@ -225,7 +290,6 @@ void ProxyCorte::atender(int cliente) {
             if (cortar) {
                 // The server answers once the COMMIT is done; the answer goes nowhere.
                 (void)::recv(servidor, buf, sizeof buf, 0);
-                armado_ = false;
                 if (corte_ == Corte::SinRegreso)
                     cerrado_ = true;
                 ++cortes_;
@@ -336,13 +400,13 @@ namespace prueba {
 
 namespace {
 constexpr const char* kVariablesLimites[] = {"QUVO_DB_LOCK_TIMEOUT_MS", "QUVO_DB_IDLE_IN_TRANSACTION_MS",
-                                             "QUVO_DB_TCP_USER_TIMEOUT_MS"};
+                                             "QUVO_DB_TCP_USER_TIMEOUT_MS", "QUVO_DB_ANSWER_TIMEOUT_MS"};
 } // namespace
 
 LimitesServidor::LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs,
-                                 int inactivaEnTransaccionMs, int sinAcuseMs)
+                                 int inactivaEnTransaccionMs, int sinAcuseMs, int sinRespuestaMs)
     : cnn_(cnn) {
-    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs, sinAcuseMs};
+    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs, sinAcuseMs, sinRespuestaMs};
     for (size_t i = 0; i < std::size(kVariablesLimites); ++i) {
         if (valores[i] <= 0)
             continue;

@@ -36,8 +36,17 @@ public:
         // reads and passes on nothing more either way and closes neither end. Only a statement
         // longer than the buffers between the two stays unacknowledged, as on a cut network.
         Mudo,
+        // A server that froze: from the next bytes the client sends, the proxy reads them all (so
+        // they are acknowledged, as a frozen server's kernel does) and answers nothing, until the
+        // client leaves; then both ends are closed.
+        Callado,
+        // The same for every session opened from now on, from its first query after the start-up
+        // (a server that froze between a session's start and its first answer).
+        CalladoAlAbrir,
     };
-    void armar(Corte corte = Corte::Respuesta);
+    // The cut goes to the first session that meets it; given `en`, only to the session `en` has open
+    // now, whatever the others (its own next session among them) send meanwhile.
+    void armar(Corte corte = Corte::Respuesta, const platform::db::Connection* en = nullptr);
     // COMMITs whose answer was dropped so far.
     int cortes() const { return cortes_; }
     // Round trips the sessions asked of the server so far: each simple query, and each sync that
@@ -47,6 +56,10 @@ public:
 private:
     void aceptar();
     void atender(int cliente);
+    // Whether the session whose client end has local port `puerto` takes the armed cut now; once.
+    bool tomarCorte(quint16 puerto);
+    // Reads and drops what the client sends until it leaves.
+    static void callar(int cliente);
 
     int escucha_ = -1;
     int despertar_[2] = {-1, -1};
@@ -55,6 +68,8 @@ private:
     std::atomic<bool> armado_{false}, cerrado_{false}, parar_{false};
     std::atomic<Corte> corte_{Corte::Respuesta};
     std::atomic<int> cortes_{0}, idas_{0};
+    std::atomic<int> puertoArmado_{0}; // the client port the cut is kept for; 0 for any
+    std::atomic<bool> calladoAlAbrir_{false};
     std::thread aceptador_;
     std::mutex m_;
     std::vector<std::thread> sesiones_;
@@ -130,9 +145,10 @@ namespace prueba {
 // opens again under them, and again as it was at the end.
 class LimitesServidor {
 public:
-    // `sinAcuseMs`, when given, bounds data sent and not acknowledged, at both ends.
+    // `sinAcuseMs`, when given, bounds data sent and not acknowledged, at both ends; `sinRespuestaMs`
+    // a call of ours that has no answer.
     LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs, int inactivaEnTransaccionMs,
-                    int sinAcuseMs = 0);
+                    int sinAcuseMs = 0, int sinRespuestaMs = 0);
     ~LimitesServidor();
     LimitesServidor(const LimitesServidor&) = delete;
     LimitesServidor& operator=(const LimitesServidor&) = delete;

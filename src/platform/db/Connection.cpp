@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/core/Log.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/SessionLost.h"
 #include "platform/db/Sql.h"
 #include "platform/db/SqliteCheckpoint.h"
@@ -243,16 +244,40 @@ void Connection::afterCommit(std::function<void()> task) {
     pending_.push_back({depth_, std::move(task)});
 }
 
+namespace {
+// The driver takes a session whose first statements (its settings) failed for an open one, warning
+// only: one cut for want of an answer, or lost meanwhile, is closed and told as not opened.
+bool openServer(QSqlDatabase& db) {
+    if (!db.open())
+        return false;
+    if (!serverSessionBroken(db))
+        return true;
+    db.close();
+    return false;
+}
+
+// Why a server session did not open, in the driver's words when it has some.
+DbError noAbrio(const QSqlDatabase& db) {
+    const QString why = db.lastError().text().trimmed();
+    return DbError(why.isEmpty()
+                       ? QStringLiteral("El servidor de la base de datos no respondió al abrir la sesión")
+                       : why,
+                   Falla::Perdida);
+}
+} // namespace
+
 void Connection::openImpl(const Target& target, bool mayCreate, const QStringList& ownTables) {
     if (target.engine == Engine::PostgreSQL) {
         QSqlDatabase db = prepareServer(target);
-        if (!db.open())
-            throw DbError(db.lastError().text(), true);
+        const ServerWait wait(db, answerWaitMs_);
+        if (!openServer(db))
+            throw noAbrio(db);
         return;
     }
     close();
     forget();
     target_ = target;
+    answerWaitMs_ = 0;
     ++generation_;
     if (target.location.isEmpty())
         throw FileError(QStringLiteral("No existe la base de datos %1").arg(target.location),
@@ -327,15 +352,16 @@ ServerSessionLimits serverSessionLimits() {
     leer("QUVO_DB_LOCK_TIMEOUT_MS", l.lockWaitMs);
     leer("QUVO_DB_IDLE_IN_TRANSACTION_MS", l.idleInTransactionMs);
     leer("QUVO_DB_TCP_USER_TIMEOUT_MS", l.tcpUserTimeoutMs);
+    leer("QUVO_DB_ANSWER_TIMEOUT_MS", l.answerWaitMs);
     return l;
 }
 
 namespace {
 // libpq's connection options: our keepalives and user timeout find a server gone; the server's,
 // sent as session settings with its limits, find a workstation gone.
-QString serverConnectOptions() {
-    const ServerSessionLimits l = serverSessionLimits();
-    return QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
+QString serverConnectOptions(const ServerSessionLimits& l) {
+    const int connectSeconds = std::clamp((l.answerWaitMs + 999) / 1000, 2, 10);
+    return QStringLiteral("connect_timeout=%7;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
                           "keepalives_count=%5;tcp_user_timeout=%6;options='-c lock_timeout=%1 "
                           "-c idle_in_transaction_session_timeout=%2 -c tcp_keepalives_idle=%3 "
                           "-c tcp_keepalives_interval=%4 -c tcp_keepalives_count=%5 -c tcp_user_timeout=%6'")
@@ -344,7 +370,8 @@ QString serverConnectOptions() {
         .arg(l.keepaliveIdleSeconds)
         .arg(l.keepaliveIntervalSeconds)
         .arg(l.keepaliveCount)
-        .arg(l.tcpUserTimeoutMs);
+        .arg(l.tcpUserTimeoutMs)
+        .arg(connectSeconds);
 }
 } // namespace
 
@@ -355,7 +382,9 @@ QSqlDatabase Connection::prepareServer(const Target& target) {
     ++generation_;
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db_.setDatabaseName(target.location);
-    db_.setConnectOptions(serverConnectOptions());
+    const ServerSessionLimits limits = serverSessionLimits();
+    answerWaitMs_ = limits.answerWaitMs;
+    db_.setConnectOptions(serverConnectOptions(limits));
     return db_;
 }
 
@@ -381,14 +410,18 @@ std::vector<std::exception_ptr> Connection::openTogether(const std::vector<Openi
         dbs.push_back(o.connection->prepareServer(o.target));
     std::vector<char> opened(openings.size(), 0);
     std::vector<std::thread> helpers;
+    const auto open = [&dbs, &opened, &openings](size_t i) {
+        const ServerWait wait(dbs[i], openings[i].connection->answerWaitMs());
+        opened[i] = openServer(dbs[i]);
+    };
     for (size_t i = 1; i < dbs.size(); ++i)
-        helpers.emplace_back([&dbs, &opened, i] { opened[i] = dbs[i].open(); });
-    opened[0] = dbs[0].open();
+        helpers.emplace_back(open, i);
+    open(0);
     for (std::thread& t : helpers)
         t.join();
     for (size_t i = 0; i < dbs.size(); ++i)
         if (!opened[i])
-            errors[i] = std::make_exception_ptr(DbError(dbs[i].lastError().text(), true));
+            errors[i] = std::make_exception_ptr(noAbrio(dbs[i]));
     return errors;
 }
 

@@ -78,8 +78,8 @@ Falla fallaPostgres(const QString& sqlstate);
 // times, before the user is told), and a session left in the middle of a transaction by a
 // workstation that went away is ended after `idleInTransactionMs`, which frees its rows. The tries
 // a document makes outlast that second limit. Tests may set them shorter through the variables
-// QUVO_DB_LOCK_TIMEOUT_MS, QUVO_DB_IDLE_IN_TRANSACTION_MS and QUVO_DB_TCP_USER_TIMEOUT_MS, read when
-// a session opens.
+// QUVO_DB_LOCK_TIMEOUT_MS, QUVO_DB_IDLE_IN_TRANSACTION_MS, QUVO_DB_TCP_USER_TIMEOUT_MS and
+// QUVO_DB_ANSWER_TIMEOUT_MS, read when a session opens.
 struct ServerSessionLimits {
     int lockWaitMs = 10000;
     int idleInTransactionMs = 60000;
@@ -91,6 +91,11 @@ struct ServerSessionLimits {
     // a cable is pulled) ends the session. Keepalives watch only a connection with nothing in flight,
     // and without this the system would send it again for about a quarter of an hour.
     int tcpUserTimeoutMs = 30000;
+    // Our end: a call that has had no answer this long (a server that accepted and froze, whose
+    // kernel still acknowledges what is sent) ends the session, as a lost one. Far above the
+    // longest statement the program runs (a global invoice, a big import, a lock waited for). The
+    // connection's own start is bounded by the same limit, in whole seconds from 2 to 10.
+    int answerWaitMs = 120000;
 };
 ServerSessionLimits serverSessionLimits();
 
@@ -159,6 +164,9 @@ public:
     QString role() const { return role_; }
     QSqlDatabase database() const { return db_; }
 
+    // How long a call on this server session may wait for its answer (ServerWait.h); 0 for a file.
+    int answerWaitMs() const { return answerWaitMs_; }
+
     // Transaction nesting depth, kept by Transaction.
     int transactionDepth() const { return depth_; }
 
@@ -196,6 +204,7 @@ private:
     QSqlDatabase db_;
     Target target_;
     int depth_ = 0;
+    int answerWaitMs_ = 0;
     int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
     std::unique_ptr<StatementCache> statements_;
     std::unique_ptr<SqliteCheckpoint> checkpoint_; // SQLite files only

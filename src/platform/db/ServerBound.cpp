@@ -1,5 +1,6 @@
 #include "platform/db/ServerBound.h"
 
+#include "platform/db/ServerWait.h"
 #include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
 
@@ -271,6 +272,7 @@ Result nextInPipeline(PGconn* conn) {
 
 std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values) {
+    const ServerWait wait(cnn.database(), cnn.answerWaitMs());
     std::optional<Envio> e = envio(cnn, sql, names, values);
     if (!e)
         return std::nullopt;
@@ -297,6 +299,7 @@ std::optional<int> execCountOnServer(Connection& cnn, const QString& sql, const 
 
 std::optional<int> beginWithOnServer(Connection& cnn, const QString& sql, const QStringList& names,
                                      const QVariantList& values) {
+    const ServerWait wait(cnn.database(), cnn.answerWaitMs());
     std::optional<Envio> e = envio(cnn, sql, names, values);
     if (!e || PQstatus(e->conn) != CONNECTION_OK || PQtransactionStatus(e->conn) != PQTRANS_IDLE)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/db/FileBound.h"
 #include "platform/db/ServerBound.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/SessionLost.h"
 #include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
@@ -16,9 +17,10 @@ bool sqlite(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QSQLITE");
 }
 
-// Qt labels a failed statement on a closed session a connection error.
+// Qt labels a failed statement on a closed session a connection error; one whose connection broke
+// under it (cut for want of an answer, or reset) carries no code of the server's.
 Falla fallaDeQtPostgres(const QSqlError& e, const QSqlDatabase& db) {
-    if (e.type() == QSqlError::ConnectionError || !db.isOpen())
+    if (e.type() == QSqlError::ConnectionError || !db.isOpen() || serverSessionBroken(db))
         return Falla::Perdida;
     return fallaPostgres(e.nativeErrorCode());
 }
@@ -144,7 +146,12 @@ QSqlQuery execOnce(Connection& cnn, const QString& sql, const Params& params);
 // is run again on the new session; a write is not, since its answer may be what was lost, and its
 // caller (a document's retry) decides. A session that could not be opened again is tried again by
 // the next statement; a connection closed on purpose is left closed.
-template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, Run run) {
+template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, Run bare) {
+    // Each try, its rows read, waits on the server no longer than the session's limit.
+    const auto run = [&] {
+        const ServerWait wait(cnn.database(), cnn.answerWaitMs());
+        return bare();
+    };
     const bool wasOpen = cnn.isOpen();
     const bool open = cnn.transactionDepth() == 0 && (wasOpen || sessionLost(cnn));
     try {
@@ -294,6 +301,7 @@ QList<QVariantList> rowValues(Connection& cnn, const QString& sql, const Params&
         QList<QVariantList> out;
         int columns = -1;
         while (q.next()) {
+            ServerWait::answered();
             if (columns < 0)
                 columns = q.record().count();
             out << valuesOf(q, columns);
@@ -313,6 +321,7 @@ void forEachRow(Connection& cnn, const QString& sql, const Params& params, const
         start();
         QVariantList values;
         while (q.next()) {
+            ServerWait::answered();
             if (values.isEmpty())
                 values.resize(q.record().count());
             for (qsizetype c = 0; c < values.size(); ++c)

@@ -10,6 +10,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace platform::db {
 
@@ -26,20 +35,73 @@ QString identificadorSeguro(const QString& nombre) {
     return nombre;
 }
 
+// The tables a database holds, by name, in order.
+QStringList tablas(Connection& cnn) {
+    const QString sql =
+        cnn.engine() == Engine::SQLite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")
+            : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                             "table_schema = 'public' ORDER BY table_name");
+    QStringList nombres;
+    for (const QVariantList& r : rowValues(cnn, sql))
+        nombres << r.value(0).toString().toLower();
+    return nombres;
+}
+
+// What was written reaches the disk before the file takes its name: a power cut then leaves the
+// old backup or the whole new one.
+void aDisco(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadWrite))
+        throw DbError(QStringLiteral("No se pudo abrir la copia %1: %2").arg(archivo, f.errorString()));
+#ifdef _WIN32
+    const bool ok = ::_commit(f.handle()) == 0;
+#else
+    const bool ok = ::fsync(f.handle()) == 0;
+#endif
+    if (!ok)
+        throw DbError(QStringLiteral("No se pudo escribir en el disco la copia %1").arg(archivo));
+}
+
+// The copy is written under a name of its own beside `destino`, checked (it opens, passes the
+// integrity check, holds the original's tables) and only then given its name: a copy cut short (the
+// program killed, the disk full) never lies under a finished backup's name.
 void respaldarSqlite(const QString& origen, const QString& destino) {
-    if (QFile::exists(destino) && !QFile::remove(destino))
-        throw DbError(QStringLiteral("No se pudo reemplazar el respaldo %1").arg(destino));
+    const QFileInfo final(destino);
+    // SQLite writes into an empty file; an unfinished one is removed with this object.
+    QTemporaryFile parcial(final.path() + QStringLiteral("/.") + final.fileName() +
+                           QStringLiteral(".parcial-XXXXXX"));
+    if (!parcial.open())
+        throw DbError(QStringLiteral("No se pudo crear la copia %1: %2").arg(destino, parcial.errorString()));
+    const QString temporal = parcial.fileName();
+    parcial.close();
+    QStringList esperadas;
     {
         Connection fuente(QStringLiteral("respaldo"));
         fuente.open(Target::sqlite(origen));
-        exec(fuente, QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), destino}});
+        esperadas = tablas(fuente);
+        exec(fuente, QStringLiteral("VACUUM INTO :destino"), {{QStringLiteral("destino"), temporal}});
     }
-    Connection copia(QStringLiteral("respaldo"));
-    copia.open(Target::sqlite(destino));
-    const QString resultado = text(scalar(copia, QStringLiteral("PRAGMA integrity_check")));
-    if (resultado.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-        throw DbError(
-            QStringLiteral("El respaldo %1 no pasó la revisión de integridad: %2").arg(destino, resultado));
+    {
+        Connection copia(QStringLiteral("respaldo"));
+        copia.open(Target::sqlite(temporal));
+        const QString resultado = text(scalar(copia, QStringLiteral("PRAGMA integrity_check")));
+        if (resultado.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("El respaldo %1 no pasó la revisión de integridad: %2")
+                              .arg(destino, resultado));
+        if (tablas(copia) != esperadas)
+            throw DbError(
+                QStringLiteral("El respaldo %1 no tiene las tablas de la base original").arg(destino));
+    }
+    aDisco(temporal);
+    // Takes the place of a file of that name, if any, at once.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(),
+                            QFile::encodeName(destino).toStdString(), error);
+    if (error)
+        throw DbError(QStringLiteral("No se pudo dar su nombre al respaldo %1: %2")
+                          .arg(destino, QString::fromLocal8Bit(error.message().c_str())));
+    parcial.setAutoRemove(false);
 }
 
 // The server's own client programs, of the server's major version where several are installed.
@@ -73,12 +135,17 @@ void correr(const QString& programa, const QStringList& argumentos) {
 }
 
 // The server's own dump, taken in one snapshot while the other workstations go on working, is
-// restored into a new database: unlike a copy from a template, nobody has to leave the original.
+// restored into a new database: unlike a copy from a template, nobody has to leave the original. The
+// restore goes into a database of its own name, checked and renamed when whole, as a file's copy.
 void respaldarPostgres(const QString& origen, const QString& destino) {
     const QString de = identificadorSeguro(origen);
     const QString a = identificadorSeguro(destino);
+    const QString parcial = a.left(54) + QStringLiteral("_parcial");
     Connection admin(QStringLiteral("respaldo"));
     admin.open(Target::postgres(QStringLiteral("postgres")));
+    if (first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
+              {{QStringLiteral("n"), a}}))
+        throw DbError(QStringLiteral("Ya existe la base de datos %1").arg(a));
     const int version = scalar(admin, QStringLiteral("SHOW server_version_num")).toInt();
     QTemporaryDir carpeta;
     if (!carpeta.isValid())
@@ -89,15 +156,27 @@ void respaldarPostgres(const QString& origen, const QString& destino) {
            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
             QStringLiteral("--lock-wait-timeout=60000"), QStringLiteral("--file=") + archivo,
             QStringLiteral("--dbname=") + de});
-    exec(admin, "CREATE DATABASE " + a + " TEMPLATE template0 ENCODING 'UTF8'");
+    // What a copy cut short left behind.
+    exec(admin, "DROP DATABASE IF EXISTS " + parcial + " WITH (FORCE)");
+    exec(admin, "CREATE DATABASE " + parcial + " TEMPLATE template0 ENCODING 'UTF8'");
     try {
         correr(programaPostgres(QStringLiteral("pg_restore"), version),
                {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                 QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                QStringLiteral("--no-password"), QStringLiteral("--dbname=") + a, archivo});
+                QStringLiteral("--no-password"), QStringLiteral("--dbname=") + parcial, archivo});
+        {
+            Connection original(QStringLiteral("respaldo"));
+            original.open(Target::postgres(de));
+            Connection copia(QStringLiteral("respaldo"));
+            copia.open(Target::postgres(parcial));
+            if (tablas(copia) != tablas(original))
+                throw DbError(
+                    QStringLiteral("El respaldo %1 no tiene las tablas de la base original").arg(a));
+        }
+        exec(admin, "ALTER DATABASE " + parcial + " RENAME TO " + a);
     } catch (const DbError&) {
         try {
-            exec(admin, "DROP DATABASE IF EXISTS " + a + " WITH (FORCE)");
+            exec(admin, "DROP DATABASE IF EXISTS " + parcial + " WITH (FORCE)");
         } catch (const DbError& e) {
             platform::logWarning(QStringLiteral("Respaldo"), e.message());
         }

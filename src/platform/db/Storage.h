@@ -33,8 +33,9 @@ Target firstFreeTarget(const Target& target);
 // to `to` and checks the copy. A file is copied through SQLite itself (a consistent snapshot
 // even while another process writes) and the copy must pass an integrity check; an existing
 // file at `to` is replaced. A server database is dumped by the server's own pg_dump in one
-// snapshot and restored with pg_restore into the new database `to`, which must not exist; a
-// failed restore leaves nothing. Throws DbError.
+// snapshot and restored with pg_restore into the new database `to`, which must not exist. Either
+// is written under a name of its own and takes `to`'s name only once checked whole (it opens, it
+// holds the original's tables): a failed or killed copy leaves nothing under `to`. Throws DbError.
 void copyDatabase(const Target& from, const Target& to);
 
 // A claim on `name` among the databases listed at `list`, held while this object lives and let go
