@@ -379,6 +379,50 @@ TEST_P(FallasVenta, AConnectionThatDoesNotComeBackStopsTheSaleWithNothingWritten
     }
 }
 
+// A server that freezes in the middle of a sale (it accepted, and never answers) is taken as a pulled
+// cable once the session's limit for an answer has passed: the sale reconnects and is stored once; when
+// every session opened again freezes too, the cashier is told the server cannot be reached, with nothing
+// written.
+TEST_P(FallasVenta, AServerThatFreezesMidSaleIsTakenAsAPulledCable) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no server";
+    using Corte = prueba::ProxyCorte::Corte;
+    const QString sinServidor =
+        QString::fromUtf8(kNoGuardada) +
+        QStringLiteral("No se pudo conectar con el servidor de la base de datos. Revisa "
+                       "la red y el servidor, y vuelve a cobrar la venta.");
+    for (const bool vuelve : {true, false}) {
+        SCOPED_TRACE(vuelve ? "vuelve" : "no vuelve");
+        const prueba::LimitesServidor limites(ctx->cnn, 10000, 60000, 0, 1500);
+        auto proxy = std::make_unique<prueba::ProxyCorte>();
+        proxy->desviar(ctx->cnn);
+        const int nota = siguienteNota();
+        alMarcar = [&](const QString& m) {
+            if (m != QLatin1String("3923") || proxy->cortes() > 0)
+                return;
+            proxy->armar(Corte::Callado, &ctx->cnn);
+            if (!vuelve)
+                proxy->armar(Corte::CalladoAlAbrir);
+        };
+        esperas.clear();
+        const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        alMarcar = {};
+        proxy.reset();
+        for (Connection* c : {&ctx->cnn, &ctx->CnnCom, &ctx->CnnAne})
+            c->reopen();
+        if (vuelve) {
+            ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+            EXPECT_EQ(g->Nota, nota);
+            EXPECT_EQ(siguienteNota(), nota + 1);
+        } else {
+            EXPECT_FALSE(g);
+            EXPECT_EQ(dialogos.lastMessage(), sinServidor);
+            EXPECT_EQ(esperas, (QList<int>{1000, 2000, 3000, 4000, 5000, 6000}));
+            EXPECT_EQ(siguienteNota(), nota);
+        }
+    }
+}
+
 // A refused row, a full disk or a read-only database fails the same way every time: one try, no
 // reconnection, the fault named, nothing written.
 TEST_P(FallasVenta, AStorageFaultIsToldAtOnceByName) {
