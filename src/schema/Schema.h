@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace schema {
 
@@ -20,8 +21,14 @@ struct Column {
     int length = 0;
     bool primaryKey = false;
     bool notNull = false;
-    QString defaultValue; // SQL literal; empty = none
+    QString defaultValue;     // SQL literal; empty = none
+    bool nonNegative = false; // a money or double column held within 0 … kRangeCap instead of ± it
 };
+
+// Every money and double column (prices, costs, balances, amounts, quantities, percents) holds
+// values within ± this, or within 0 … this when declared `nonneg`; both engines refuse any other.
+// The largest amount a money box takes, so whatever a window lets through the storage keeps.
+inline constexpr double kRangeCap = 9999999999.99;
 
 struct Table {
     QString name;
@@ -44,6 +51,21 @@ struct Table {
     int vacuumInserts = 0;  // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
 };
+
+// Whether the storage holds `c` within a range, and its bounds.
+bool hasRange(const Column& c);
+double rangeMinimum(const Column& c);
+double rangeMaximum(const Column& c);
+// The name of the CHECK constraint (SQLite: of the triggers that stand for it on an older file)
+// that holds column `c` of `t` in its range.
+QString rangeName(const Table& t, const Column& c);
+// `CONSTRAINT <name> CHECK (...)`, as a column definition or ALTER TABLE … ADD writes it.
+QString rangeConstraint(const Table& t, const Column& c);
+// The condition a value of `c` meets, written over `value` (a column, or new.<column> in a trigger).
+QString rangeCondition(const Column& c, const QString& value);
+// What the user reads when the engine refused a row by the range constraint `name` (any case):
+// the column and its range in Spanish; empty for a name no range constraint has.
+QString rangeRefusal(const QString& name);
 
 // The schema version this build creates and the updater stamps (row 12).
 QString version();
@@ -91,8 +113,14 @@ QStringList createStatements(const QList<Table>& tables, Database db, const plat
 // (under another name when `as` is given), the column as ALTER TABLE … ADD COLUMN writes it,
 // the name of a unique index, a view's CREATE VIEW, and every statement that creates the table
 // with its indexes and text search (each tolerating what exists).
-QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as = {});
+// `ranges` false leaves out the range constraints, for a copy of rows an older build may have
+// stored outside them (they are installed afterwards, see installRanges).
+QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as = {},
+                             bool ranges = true);
 QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, bool ownKey = false);
+// The same with the column's range constraint, when it has one.
+QString columnDefinition(const Table& t, const Column& c, const platform::db::Dialect& dialect,
+                         bool ownKey = false);
 QString uniqueIndexName(const Table& t, const QStringList& columns);
 QString viewStatement(const Table& t);
 QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect);
@@ -101,6 +129,14 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
 // table it has as "Table.Column", in the schema's order and spelling (views are not compared).
 // Empty when it holds them all.
 QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db);
+
+// Gives the existing tables of `db` the range constraints they lack (an older build made them without):
+// PostgreSQL adds each CHECK, unchecked against the rows already there when some are outside; SQLite,
+// which adds no CHECK to a table it has, refuses new values with triggers. Rows already outside
+// stay as they are: the lines returned tell each column that holds some and how many. One
+// transaction; `installing` hears each table before it is changed.
+QStringList installRanges(platform::db::Connection& cnn, Database db,
+                          const std::function<void(const QString&)>& installing = {});
 
 // Creates the tables of `db` and, when the settings table is still empty, the rows a new
 // installation needs; all in one transaction.

@@ -155,7 +155,9 @@ public:
         // SQLite changes no column's type: the table is written anew under today's definition,
         // keeping every row with its key and any column an older build had that today's lacks.
         const QString nueva = t.name + QStringLiteral("_Nueva");
-        QString crear = schema::createTableStatement(t, d, nueva);
+        // Without its range constraints: a row an older build stored outside one is kept as it is
+        // (installRanges guards the table and tells of those rows afterwards).
+        QString crear = schema::createTableStatement(t, d, nueva, false);
         QStringList destino, origen;
         for (const schema::Column& c : t.columns) {
             if (!existentes.contains(c.name.toLower()))
@@ -420,7 +422,7 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
                 for (const schema::Column* c : p.faltan) {
                     cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +
                            t.name);
-                    exec(cnn, "ALTER TABLE " + t.name + " ADD COLUMN " + schema::columnDefinition(*c, d));
+                    exec(cnn, "ALTER TABLE " + t.name + " ADD COLUMN " + schema::columnDefinition(t, *c, d));
                 }
                 if (!p.cambian.isEmpty())
                     cat.cambiarTipo(t, cat.columnas(t.name), p.cambian);
@@ -468,6 +470,11 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             exec(cnn, sql);
         }
     }
+
+    // Tables an older build made without the ranges of their amounts get them; the rows already
+    // outside one are told, never changed.
+    for (const QString& fuera : schema::installRanges(cnn, base, cambio))
+        cambio(fuera);
 
     if (tocarVistas) {
         cat.leer();
