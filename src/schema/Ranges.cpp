@@ -9,12 +9,7 @@
 
 namespace schema {
 
-namespace {
-
-// The names of the range guards `cnn` already holds, lower case: PostgreSQL's CHECK constraints;
-// SQLite's CHECK constraints written in each table's statement, and the triggers that stand for
-// them on a table that got its ranges after its rows.
-QSet<QString> guardsHeld(platform::db::Connection& cnn) {
+QSet<QString> rangeGuards(platform::db::Connection& cnn) {
     QSet<QString> out;
     if (cnn.dialect().statementTriggers()) {
         for (const QVariantList& r :
@@ -39,6 +34,8 @@ QSet<QString> guardsHeld(platform::db::Connection& cnn) {
     return out;
 }
 
+namespace {
+
 // SQLite's two triggers that hold the columns of `t` an older build created without their CHECK.
 QString triggerName(const Table& t, const char* event) {
     return QStringLiteral("rg_") + t.name.toLower() + QLatin1Char('_') + QLatin1String(event);
@@ -57,9 +54,37 @@ QStringList sqliteTriggers(const Table& t, const QList<const Column*>& columns) 
 
 } // namespace
 
+QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held) {
+    QList<const Column*> out;
+    if (held.contains(triggerName(t, "i")))
+        return out;
+    for (const Column& c : t.columns)
+        if (hasRange(c) && !held.contains(rangeName(t, c)))
+            out << &c;
+    return out;
+}
+
+QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
+                               const QList<const Column*>& columns) {
+    QList<qint64> out;
+    if (columns.isEmpty())
+        return out;
+    // One pass over the table for every column.
+    QStringList counts;
+    for (const Column* c : columns)
+        counts << "SUM(CASE WHEN " + rangeCondition(*c, c->name) + " THEN 0 WHEN " + c->name +
+                      " IS NULL THEN 0 ELSE 1 END)";
+    const QVariantList found =
+        platform::db::rowValues(cnn, "SELECT " + counts.join(QStringLiteral(", ")) + " FROM " + t.name)
+            .value(0);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        out << found.value(i).toLongLong();
+    return out;
+}
+
 QStringList installRanges(platform::db::Connection& cnn, Database db,
                           const std::function<void(const QString&)>& installing) {
-    const QSet<QString> held = guardsHeld(cnn);
+    const QSet<QString> held = rangeGuards(cnn);
     QSet<QString> missing;
     for (const QString& m : missingTablesAndColumns(cnn, db))
         missing.insert(m.toLower());
@@ -70,29 +95,20 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
     for (const Table& t : tablesOf(db)) {
         if (!t.viewSql.isEmpty() || missing.contains(t.name.toLower()))
             continue;
-        if (!server && held.contains(triggerName(t, "i")))
-            continue;
         QList<const Column*> lacking;
-        for (const Column& c : t.columns)
-            if (hasRange(c) && !held.contains(rangeName(t, c)) &&
-                !missing.contains((t.name + u'.' + c.name).toLower()))
-                lacking << &c;
+        for (const Column* c : rangesLacking(t, held))
+            if (!missing.contains((t.name + u'.' + c->name).toLower()))
+                lacking << c;
         if (lacking.isEmpty())
             continue;
         if (installing)
             installing(QStringLiteral("Creando rangos de tabla ") + t.name);
-        // One pass over the table counts what each column already holds outside its range: those
-        // rows stay as they are, told to the user to correct, and only new values are refused.
-        QStringList counts;
-        for (const Column* c : lacking)
-            counts << "SUM(CASE WHEN " + rangeCondition(*c, c->name) + " THEN 0 WHEN " + c->name +
-                          " IS NULL THEN 0 ELSE 1 END)";
-        const QVariantList found =
-            platform::db::rowValues(cnn, "SELECT " + counts.join(QStringLiteral(", ")) + " FROM " + t.name)
-                .value(0);
+        // The rows already outside a range stay as they are, told to the user to correct; only
+        // new values are refused.
+        const QList<qint64> found = rowsOutsideRange(cnn, t, lacking);
         for (qsizetype i = 0; i < lacking.size(); ++i) {
             const Column& c = *lacking[i];
-            const qint64 n = found.value(i).toLongLong();
+            const qint64 n = found.value(i);
             if (n > 0)
                 outside << QStringLiteral(
                                "%1.%2: %3 registro(s) con un valor fuera del rango permitido (de %4 "
@@ -107,8 +123,8 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
                 platform::db::exec(cnn, "ALTER TABLE " + t.name + " ADD " + rangeConstraint(t, c) +
                                             (n > 0 ? QStringLiteral(" NOT VALID") : QString()));
         }
-        // SQLite adds no CHECK to a table it has: rewriting the table would refuse the rows
-        // already outside, so triggers refuse what a later write brings instead.
+        // SQLite adds no CHECK to a table it has, and writing the table anew would refuse the rows
+        // already outside: triggers refuse what a later write brings instead.
         if (!server)
             for (const QString& sql : sqliteTriggers(t, lacking))
                 platform::db::exec(cnn, sql);

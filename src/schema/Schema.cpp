@@ -639,9 +639,9 @@ QString viewStatement(const Table& t) {
     return "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
 }
 
-QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect) {
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges) {
     QStringList out;
-    out << createTableStatement(t, dialect);
+    out << createTableStatement(t, dialect, {}, ranges);
     // Apart from the CREATE, so an older database's table gets it too; only pages written later
     // keep the room, and rows move to them as they are updated.
     if (t.fillFactor > 0 && dialect.tableStorageParameters())
@@ -668,7 +668,8 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
     return out;
 }
 
-QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect) {
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect,
+                             bool ranges) {
     QStringList out;
     QStringList views;
     for (const Table& t : tables) {
@@ -679,7 +680,7 @@ QStringList createStatements(const QList<Table>& tables, Database db, const plat
             views << dialect.replaceView(t.name, t.viewSql.trimmed());
             continue;
         }
-        out << tableStatements(t, dialect);
+        out << tableStatements(t, dialect, ranges);
     }
     return out + views;
 }

@@ -106,8 +106,10 @@ QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.
 QStringList createStatements(Database db, const platform::db::Dialect& dialect);
-// The same for another list of tables (an older build's, parsed with parseTables).
-QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect);
+// The same for another list of tables (an older build's, parsed with parseTables); `ranges` false
+// leaves out the range constraints, as builds before them made their tables.
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect,
+                             bool ranges = true);
 
 // One table's pieces, for bringing an existing database up to the schema: its CREATE TABLE
 // (under another name when `as` is given), the column as ALTER TABLE … ADD COLUMN writes it,
@@ -123,12 +125,22 @@ QString columnDefinition(const Table& t, const Column& c, const platform::db::Di
                          bool ownKey = false);
 QString uniqueIndexName(const Table& t, const QStringList& columns);
 QString viewStatement(const Table& t);
-QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect);
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges = true);
 
 // What `cnn` lacks of today's tables of `db`: a missing table by its name, a missing column of a
 // table it has as "Table.Column", in the schema's order and spelling (views are not compared).
 // Empty when it holds them all.
 QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db);
+
+// The names of the range guards `cnn` holds, lower case: PostgreSQL's CHECK constraints; SQLite's
+// CHECK constraints written in each table's statement, and the triggers that stand for them on a
+// table that got its ranges after its rows.
+QSet<QString> rangeGuards(platform::db::Connection& cnn);
+// The range columns of `t` whose guard `held` (from rangeGuards) lacks.
+QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held);
+// How many rows of `t` hold a value outside the range of each of `columns`, in their order.
+QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
+                               const QList<const Column*>& columns);
 
 // Gives the existing tables of `db` the range constraints they lack (an older build made them without):
 // PostgreSQL adds each CHECK, unchecked against the rows already there when some are outside; SQLite,
