@@ -3,7 +3,6 @@
 #include "schema/Schema.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -89,7 +88,6 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
     for (const QString& m : missingTablesAndColumns(cnn, db))
         missing.insert(m.toLower());
     const bool server = cnn.dialect().statementTriggers();
-    const QLocale cifras(QLocale::English);
     QStringList outside;
     platform::db::Transaction tx(cnn);
     for (const Table& t : tablesOf(db)) {
@@ -106,23 +104,25 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
         // The rows already outside a range stay as they are, told to the user to correct; only
         // new values are refused.
         const QList<qint64> found = rowsOutsideRange(cnn, t, lacking);
+        QStringList constraints;
         for (qsizetype i = 0; i < lacking.size(); ++i) {
             const Column& c = *lacking[i];
             const qint64 n = found.value(i);
             if (n > 0)
                 outside << QStringLiteral(
-                               "%1.%2: %3 registro(s) con un valor fuera del rango permitido (de %4 "
-                               "a %5); se conservan como están, corrígelos.")
+                               "%1.%2: %3 registro(s) con un valor fuera del rango permitido (%4); "
+                               "se conservan como están, corrígelos.")
                                .arg(t.name, c.name)
                                .arg(n)
-                               .arg(cifras.toString(rangeMinimum(c), 'f', 2),
-                                    cifras.toString(rangeMaximum(c), 'f', 2));
+                               .arg(rangeText(c));
             // PostgreSQL checks every later write of the table and, where no row is outside, the
             // rows it holds as well.
-            if (server)
-                platform::db::exec(cnn, "ALTER TABLE " + t.name + " ADD " + rangeConstraint(t, c) +
-                                            (n > 0 ? QStringLiteral(" NOT VALID") : QString()));
+            constraints << "ADD " + rangeConstraint(t, c) +
+                               (n > 0 ? QStringLiteral(" NOT VALID") : QString());
         }
+        // All in one statement, so the rows are read once for every constraint.
+        if (server)
+            platform::db::exec(cnn, "ALTER TABLE " + t.name + ' ' + constraints.join(QStringLiteral(", ")));
         // SQLite adds no CHECK to a table it has, and writing the table anew would refuse the rows
         // already outside: triggers refuse what a later write brings instead.
         if (!server)

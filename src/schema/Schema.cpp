@@ -46,8 +46,15 @@ const Column* Table::column(const QString& n) const {
 
 namespace {
 
+// The range constraint an engine's refusal names: PostgreSQL quotes it in the server's language,
+// SQLite names it after "CHECK constraint failed:", as does the RAISE of a trigger that stands for one.
+QString rangeRefusalIn(const QString& engineText) {
+    static const QRegularExpression name(QStringLiteral("\\b(rg_\\w+)"));
+    return rangeRefusal(name.match(engineText).captured(1));
+}
+
 // Refusals by a range constraint reach the user naming the column, whatever path wrote the row.
-[[maybe_unused]] const bool rangeRefusalsNamed = (platform::db::setConstraintText(&rangeRefusal), true);
+[[maybe_unused]] const bool rangeRefusalsNamed = (platform::db::setConstraintText(&rangeRefusalIn), true);
 
 [[noreturn]] void fail(int line, const QString& text, const QString& why) {
     throw std::runtime_error(
@@ -592,23 +599,26 @@ QString rangeConstraint(const Table& t, const Column& c) {
 QString rangeRefusal(const QString& name) {
     struct Rango {
         QString columna;
-        double minimo;
-        double maximo;
+        QString rango;
     };
     static const QHash<QString, Rango> rangos = [] {
         QHash<QString, Rango> out;
         for (const Table& t : tables())
             for (const Column& c : t.columns)
                 if (hasRange(c))
-                    out.insert(rangeName(t, c), {c.name, rangeMinimum(c), rangeMaximum(c)});
+                    out.insert(rangeName(t, c), {c.name, rangeText(c)});
         return out;
     }();
     const auto it = rangos.constFind(name.toLower());
     if (it == rangos.constEnd())
         return {};
+    return QStringLiteral("El valor de %1 está fuera del rango permitido (%2).").arg(it->columna, it->rango);
+}
+
+QString rangeText(const Column& c) {
     const QLocale cifras(QLocale::English);
-    return QStringLiteral("El valor de %1 está fuera del rango permitido (de %2 a %3).")
-        .arg(it->columna, cifras.toString(it->minimo, 'f', 2), cifras.toString(it->maximo, 'f', 2));
+    return QStringLiteral("de %1 a %2")
+        .arg(cifras.toString(rangeMinimum(c), 'f', 2), cifras.toString(rangeMaximum(c), 'f', 2));
 }
 
 QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as,

@@ -63,6 +63,8 @@ QString rangeName(const Table& t, const Column& c);
 QString rangeConstraint(const Table& t, const Column& c);
 // The condition a value of `c` meets, written over `value` (a column, or new.<column> in a trigger).
 QString rangeCondition(const Column& c, const QString& value);
+// The range of `c` as the user reads it: "de 0.00 a 9,999,999,999.99".
+QString rangeText(const Column& c);
 // What the user reads when the engine refused a row by the range constraint `name` (any case):
 // the column and its range in Spanish; empty for a name no range constraint has.
 QString rangeRefusal(const QString& name);

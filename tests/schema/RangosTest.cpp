@@ -1,4 +1,5 @@
 // The storage holds every amount and quantity within its range, whatever path writes it.
+#include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
@@ -133,6 +134,27 @@ TEST_P(Rangos, AnUpdatePastTheRangeKeepsTheRowAsItWas) {
                      10);
     EXPECT_DOUBLE_EQ(
         valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 7")).toDouble(), -3);
+}
+
+// Through the documents' door: a refusal by range is no lock and no lost session, so the document
+// is written once, rolled back whole, and the refusal comes out in the user's words.
+TEST_P(Rangos, TheDocumentDoorTriesARefusalOnceAndWritesNothing) {
+    int intentos = 0;
+    try {
+        enDocumento(ctx->cnn, [&] {
+            ++intentos;
+            sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES (8, 'Sal', 5)"));
+            sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = Precio1 - 50 WHERE Id = 8"));
+        });
+        ADD_FAILURE() << "the document was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.falla(), Falla::Rango);
+        EXPECT_EQ(e.message(),
+                  QStringLiteral(
+                      "El valor de Precio1 está fuera del rango permitido (de 0.00 a 9,999,999,999.99)."));
+    }
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos WHERE Id = 8")).toInt(), 0);
 }
 
 QUVO_MOTORES(Rangos);

@@ -56,10 +56,11 @@ private:
     Falla falla_;
 };
 
-// What the user reads when the engine refused a row by the constraint `name` (as the engine spells
-// it): empty for a constraint it has no words for. The schema, which alone knows what its constraints
-// hold, sets it once; a refusal it names is thrown as Falla::Rango with that text as its message.
-using ConstraintText = QString (*)(const QString& name);
+// What the user reads when the engine refused a row by a constraint, from the engine's own text of
+// the refusal: empty for a constraint it has no words for. The schema, which alone knows what its
+// constraints hold, sets it once; a refusal it names is thrown as Falla::Rango with that text as its
+// message.
+using ConstraintText = QString (*)(const QString& engineText);
 void setConstraintText(ConstraintText describe);
 ConstraintText constraintText();
 

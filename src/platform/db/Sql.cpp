@@ -7,7 +7,6 @@
 #include "platform/db/SqlBound.h"
 #include "platform/db/StatementCache.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 
 namespace platform::db {
@@ -34,20 +33,11 @@ Falla fallaDe(const QSqlError& e, const QSqlDatabase& db) {
     return ok ? fallaSqlite(codigo) : Falla::Otra;
 }
 
-// A CHECK's name as each engine reports it: PostgreSQL quotes it; SQLite names it after a colon, as
-// does the RAISE of a trigger that stands for one.
-QString constraintOf(const QSqlError& e) {
-    static const QRegularExpression re(
-        QStringLiteral(R"((?:check constraint "|CHECK constraint failed: )(\w+))"));
-    return re.match(e.text()).captured(1);
-}
-
 DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) {
     const Falla falla = fallaDe(e, db);
     if (const ConstraintText describe = constraintText(); describe && falla == Falla::Restriccion)
-        if (const QString name = constraintOf(e); !name.isEmpty())
-            if (const QString text = describe(name); !text.isEmpty())
-                return DbError(text, Falla::Rango);
+        if (const QString text = describe(e.text()); !text.isEmpty())
+            return DbError(text, Falla::Rango);
     return DbError(e.text() + QStringLiteral(" [") + sql + ']', falla);
 }
 
