@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
 
 #include <QLocale>
 #include <QSqlField>
@@ -283,6 +284,8 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
 
     QString sql;
     std::vector<QMetaType> tipos;
+    // The range each copied column holds in the target, if it has one.
+    std::vector<const schema::Column*> rangos;
     bool copiaId = false;
     if (!t.escribirFila) {
         const QSqlRecord destino = copiaRegistroDestino(corrida.cnn, t.tabla);
@@ -293,6 +296,9 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
             marcas << QStringLiteral(":c%1").arg(i);
             const int pos = destino.indexOf(c);
             tipos.push_back(pos >= 0 ? destino.field(pos).metaType() : QMetaType());
+            const schema::Table* esquema = schema::findTable(t.tabla);
+            const schema::Column* columna = esquema ? esquema->column(c) : nullptr;
+            rangos.push_back(columna && schema::hasRange(*columna) ? columna : nullptr);
             copiaId = copiaId || c.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0;
         }
         // Table and column names come from the group's table description, fixed in code.
@@ -360,8 +366,29 @@ bool CopiarTabla(TCorridaRestauracion& corrida, const TTablaCopia& t) {
                         if (isNull(v) && c.destino.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
                             throw TErrorRestauracion(
                                 QStringLiteral("El registro de %1 no tiene Id").arg(t.TablaFuente()));
-                        p.insert(QStringLiteral("c%1").arg(i),
-                                 tipos[i].isValid() ? copiaConvertir(v, tipos[i], c.destino) : v);
+                        QVariant valor = tipos[i].isValid() ? copiaConvertir(v, tipos[i], c.destino) : v;
+                        // An amount outside the range its column holds (an older build stored it)
+                        // goes in empty, as an unreadable value does: the row and what points at it
+                        // stay, and the log says where to mend it.
+                        if (rangos[i] && !isNull(valor) &&
+                            !(valor.toDouble() >= schema::rangeMinimum(*rangos[i]) &&
+                              valor.toDouble() <= schema::rangeMaximum(*rangos[i]))) {
+                            ++ilegibles;
+                            ++corrida.ValoresIlegibles;
+                            corrida.Registrar(
+                                QStringLiteral("Valor fuera del rango permitido en la tabla %1, "
+                                               "registro %2%3, columna %4: %5; se copia vacío")
+                                    .arg(origen.nombre)
+                                    .arg(r + 1)
+                                    .arg(
+                                        fila.Tiene(QStringLiteral("Id"))
+                                            ? QStringLiteral(" (Id %1)").arg(fila.Texto(QStringLiteral("Id")))
+                                            : QString())
+                                    .arg(c.destino, QString::number(valor.toDouble(), 'f',
+                                                                    QLocale::FloatingPointShortest)));
+                            valor = QVariant(tipos[i]);
+                        }
+                        p.insert(QStringLiteral("c%1").arg(i), valor);
                     }
                     if (t.copiada)
                         t.copiada(corrida, fila,

@@ -377,8 +377,10 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         // Only a lost connection or a lock, deadlock or conflict may clear on another try: an error
         // in the data fails the same way every time.
         if (!err.retryable()) {
-            // A full disk, a read-only file, a disk error or a refused row: said at once, by name.
-            if (const QString disco = textoDeFalla(err.falla()); !disco.isEmpty()) {
+            // A full disk, a read-only file, a disk error or a refused row: said at once, by name (an
+            // amount outside its column's range by the column's).
+            if (const QString disco = err.falla() == Falla::Rango ? err.message() : textoDeFalla(err.falla());
+                !disco.isEmpty()) {
                 platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) + disco,
                                                 platform::ui::Icon::Error);
                 GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVarLengthArray>
@@ -45,6 +46,16 @@ const Column* Table::column(const QString& n) const {
 
 namespace {
 
+// The range constraint an engine's refusal names: PostgreSQL quotes it in the server's language,
+// SQLite names it after "CHECK constraint failed:", as does the RAISE of a trigger that stands for one.
+QString rangeRefusalIn(const QString& engineText) {
+    static const QRegularExpression name(QStringLiteral("\\b(rg_\\w+)"));
+    return rangeRefusal(name.match(engineText).captured(1));
+}
+
+// Refusals by a range constraint reach the user naming the column, whatever path wrote the row.
+[[maybe_unused]] const bool rangeRefusalsNamed = (platform::db::setConstraintText(&rangeRefusalIn), true);
+
 [[noreturn]] void fail(int line, const QString& text, const QString& why) {
     throw std::runtime_error(
         QStringLiteral("schema line %1 (%2): %3").arg(line).arg(text, why).toStdString());
@@ -71,7 +82,7 @@ QStringList columnList(const QString& rest) {
 
 Column parseColumn(const QString& body, int line, const QString& text) {
     static const QRegularExpression re(QStringLiteral(
-        R"(^(\w+)\s+(\w+)(?:\((\d+)\))?((?:\s+(?:key|null|notnull))*)(?:\s+default\s+(.+))?$)"));
+        R"(^(\w+)\s+(\w+)(?:\((\d+)\))?((?:\s+(?:key|null|notnull|nonneg))*)(?:\s+default\s+(.+))?$)"));
     const auto m = re.match(body);
     if (!m.hasMatch())
         fail(line, text, QStringLiteral("bad column"));
@@ -91,6 +102,9 @@ Column parseColumn(const QString& body, int line, const QString& text) {
     c.type = types.value(type);
     c.primaryKey = flags.contains(QLatin1String("key")) || c.type == ColumnType::AutoId;
     c.notNull = flags.contains(QLatin1String("notnull"));
+    c.nonNegative = flags.contains(QLatin1String("nonneg"));
+    if (c.nonNegative && c.type != ColumnType::Money && c.type != ColumnType::Double)
+        fail(line, text, QStringLiteral("only money and double columns take nonneg"));
     const bool noDefault = flags.contains(QLatin1String("null"));
     c.defaultValue = m.captured(5).trimmed();
     // Numbers start at 0 and yes/no at false, as the old database's fields did, so sums and
@@ -548,7 +562,67 @@ QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, 
     return d;
 }
 
-QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as) {
+QString columnDefinition(const Table& t, const Column& c, const platform::db::Dialect& dialect, bool ownKey) {
+    QString d = columnDefinition(c, dialect, ownKey);
+    if (hasRange(c))
+        d += ' ' + rangeConstraint(t, c);
+    return d;
+}
+
+bool hasRange(const Column& c) {
+    return c.type == ColumnType::Money || c.type == ColumnType::Double;
+}
+
+double rangeMinimum(const Column& c) {
+    return c.nonNegative ? 0.0 : -kRangeCap;
+}
+
+double rangeMaximum(const Column&) {
+    return kRangeCap;
+}
+
+QString rangeName(const Table& t, const Column& c) {
+    return indexName(QStringLiteral("rg"), t.name, {c.name});
+}
+
+QString rangeCondition(const Column& c, const QString& value) {
+    // The bounds are written as the decimal texts a person reads, so both engines compare against
+    // the same number (PostgreSQL's NUMERIC and SQLite's REAL both take 9999999999.99 exactly).
+    const QString tope = QString::number(kRangeCap, 'f', 2);
+    return value + " BETWEEN " + (c.nonNegative ? QStringLiteral("0") : '-' + tope) + " AND " + tope;
+}
+
+QString rangeConstraint(const Table& t, const Column& c) {
+    return "CONSTRAINT " + rangeName(t, c) + " CHECK (" + rangeCondition(c, c.name) + ')';
+}
+
+QString rangeRefusal(const QString& name) {
+    struct Rango {
+        QString columna;
+        QString rango;
+    };
+    static const QHash<QString, Rango> rangos = [] {
+        QHash<QString, Rango> out;
+        for (const Table& t : tables())
+            for (const Column& c : t.columns)
+                if (hasRange(c))
+                    out.insert(rangeName(t, c), {c.name, rangeText(c)});
+        return out;
+    }();
+    const auto it = rangos.constFind(name.toLower());
+    if (it == rangos.constEnd())
+        return {};
+    return QStringLiteral("El valor de %1 está fuera del rango permitido (%2).").arg(it->columna, it->rango);
+}
+
+QString rangeText(const Column& c) {
+    const QLocale cifras(QLocale::English);
+    return QStringLiteral("de %1 a %2")
+        .arg(cifras.toString(rangeMinimum(c), 'f', 2), cifras.toString(rangeMaximum(c), 'f', 2));
+}
+
+QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as,
+                             bool ranges) {
     QStringList defs;
     int keys = 0;
     for (const Column& c : t.columns)
@@ -559,7 +633,7 @@ QString createTableStatement(const Table& t, const platform::db::Dialect& dialec
         const bool ownKey = c.primaryKey && c.type != ColumnType::AutoId && keys == 1;
         if (c.primaryKey && c.type != ColumnType::AutoId && keys > 1)
             keyCols << c.name;
-        defs << columnDefinition(c, dialect, ownKey);
+        defs << (ranges ? columnDefinition(t, c, dialect, ownKey) : columnDefinition(c, dialect, ownKey));
     }
     if (!keyCols.isEmpty())
         defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
@@ -575,9 +649,9 @@ QString viewStatement(const Table& t) {
     return "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
 }
 
-QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect) {
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges) {
     QStringList out;
-    out << createTableStatement(t, dialect);
+    out << createTableStatement(t, dialect, {}, ranges);
     // Apart from the CREATE, so an older database's table gets it too; only pages written later
     // keep the room, and rows move to them as they are updated.
     if (t.fillFactor > 0 && dialect.tableStorageParameters())
@@ -604,7 +678,8 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
     return out;
 }
 
-QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect) {
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect,
+                             bool ranges) {
     QStringList out;
     QStringList views;
     for (const Table& t : tables) {
@@ -615,7 +690,7 @@ QStringList createStatements(const QList<Table>& tables, Database db, const plat
             views << dialect.replaceView(t.name, t.viewSql.trimmed());
             continue;
         }
-        out << tableStatements(t, dialect);
+        out << tableStatements(t, dialect, ranges);
     }
     return out + views;
 }

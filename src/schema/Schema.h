@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace schema {
 
@@ -20,8 +21,14 @@ struct Column {
     int length = 0;
     bool primaryKey = false;
     bool notNull = false;
-    QString defaultValue; // SQL literal; empty = none
+    QString defaultValue;     // SQL literal; empty = none
+    bool nonNegative = false; // a money or double column held within 0 … kRangeCap instead of ± it
 };
+
+// Every money and double column (prices, costs, balances, amounts, quantities, percents) holds
+// values within ± this, or within 0 … this when declared `nonneg`; both engines refuse any other.
+// The largest amount a money box takes, so whatever a window lets through the storage keeps.
+inline constexpr double kRangeCap = 9999999999.99;
 
 struct Table {
     QString name;
@@ -44,6 +51,23 @@ struct Table {
     int vacuumInserts = 0;  // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
 };
+
+// Whether the storage holds `c` within a range, and its bounds.
+bool hasRange(const Column& c);
+double rangeMinimum(const Column& c);
+double rangeMaximum(const Column& c);
+// The name of the CHECK constraint (SQLite: of the triggers that stand for it on an older file)
+// that holds column `c` of `t` in its range.
+QString rangeName(const Table& t, const Column& c);
+// `CONSTRAINT <name> CHECK (...)`, as a column definition or ALTER TABLE … ADD writes it.
+QString rangeConstraint(const Table& t, const Column& c);
+// The condition a value of `c` meets, written over `value` (a column, or new.<column> in a trigger).
+QString rangeCondition(const Column& c, const QString& value);
+// The range of `c` as the user reads it: "de 0.00 a 9,999,999,999.99".
+QString rangeText(const Column& c);
+// What the user reads when the engine refused a row by the range constraint `name` (any case):
+// the column and its range in Spanish; empty for a name no range constraint has.
+QString rangeRefusal(const QString& name);
 
 // The schema version this build creates and the updater stamps (row 12).
 QString version();
@@ -84,23 +108,49 @@ QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect
 // CREATE TABLE / CREATE INDEX statements for one database on one engine; every statement
 // tolerates an existing object, so an older file can be brought up to date.
 QStringList createStatements(Database db, const platform::db::Dialect& dialect);
-// The same for another list of tables (an older build's, parsed with parseTables).
-QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect);
+// The same for another list of tables (an older build's, parsed with parseTables); `ranges` false
+// leaves out the range constraints, as builds before them made their tables.
+QStringList createStatements(const QList<Table>& tables, Database db, const platform::db::Dialect& dialect,
+                             bool ranges = true);
 
 // One table's pieces, for bringing an existing database up to the schema: its CREATE TABLE
 // (under another name when `as` is given), the column as ALTER TABLE … ADD COLUMN writes it,
 // the name of a unique index, a view's CREATE VIEW, and every statement that creates the table
 // with its indexes and text search (each tolerating what exists).
-QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as = {});
+// `ranges` false leaves out the range constraints, for a copy of rows an older build may have
+// stored outside them (they are installed afterwards, see installRanges).
+QString createTableStatement(const Table& t, const platform::db::Dialect& dialect, const QString& as = {},
+                             bool ranges = true);
 QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, bool ownKey = false);
+// The same with the column's range constraint, when it has one.
+QString columnDefinition(const Table& t, const Column& c, const platform::db::Dialect& dialect,
+                         bool ownKey = false);
 QString uniqueIndexName(const Table& t, const QStringList& columns);
 QString viewStatement(const Table& t);
-QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect);
+QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges = true);
 
 // What `cnn` lacks of today's tables of `db`: a missing table by its name, a missing column of a
 // table it has as "Table.Column", in the schema's order and spelling (views are not compared).
 // Empty when it holds them all.
 QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db);
+
+// The names of the range guards `cnn` holds, lower case: PostgreSQL's CHECK constraints; SQLite's
+// CHECK constraints written in each table's statement, and the triggers that stand for them on a
+// table that got its ranges after its rows.
+QSet<QString> rangeGuards(platform::db::Connection& cnn);
+// The range columns of `t` whose guard `held` (from rangeGuards) lacks.
+QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held);
+// How many rows of `t` hold a value outside the range of each of `columns`, in their order.
+QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
+                               const QList<const Column*>& columns);
+
+// Gives the existing tables of `db` the range constraints they lack (an older build made them without):
+// PostgreSQL adds each CHECK, unchecked against the rows already there when some are outside; SQLite,
+// which adds no CHECK to a table it has, refuses new values with triggers. Rows already outside
+// stay as they are: the lines returned tell each column that holds some and how many. One
+// transaction; `installing` hears each table before it is changed.
+QStringList installRanges(platform::db::Connection& cnn, Database db,
+                          const std::function<void(const QString&)>& installing = {});
 
 // Creates the tables of `db` and, when the settings table is still empty, the rows a new
 // installation needs; all in one transaction.

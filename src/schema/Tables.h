@@ -8,6 +8,8 @@
 //     Nombre text(50)                   -- types: autoid int bigint double money text text(n)
 //     Nota memo                         --        memo datetime bool blob
 //     Precio money null                 -- `null`: no default (numbers default to 0, yes/no to FALSE)
+//     Costo money nonneg                -- money and double columns are held within ± $9,999,999,999.99
+//                                       --     by both engines; `nonneg`: within 0 … that
 //     Tipo text(20) default 'Venta'     -- `default <SQL literal>`; `notnull` is also accepted
 //     unique Aviso, Usuario             -- a unique index
 //     foldindex Codigo                  -- an index for equality regardless of case

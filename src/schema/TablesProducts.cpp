@@ -10,12 +10,12 @@ table Tbl_App_Productos main
   Id int key
   Nombre text(250)
   Descripcion text(255)
-  Costo money                      -- unit cost including the product's taxes
-  Precio1 money                    -- price levels, before taxes
-  Precio2 money
-  Precio3 money
-  Precio4 money
-  Precio5 money
+  Costo money nonneg               -- unit cost including the product's taxes
+  Precio1 money nonneg             -- price levels, before taxes
+  Precio2 money nonneg
+  Precio3 money nonneg
+  Precio4 money nonneg
+  Precio5 money nonneg
   Proveedor int
   Existencia double                -- stock of the main warehouse (warehouse 0)
   CodigoDeBarras text(255)
@@ -79,11 +79,11 @@ table Tbl_App_Productos main
   TasaCero bool notnull
   Sincronizado bool
   ExSincronizado bool              -- false once Existencia changes
-  Precio6 money
-  Precio7 money
-  Precio8 money
-  Precio9 money
-  Precio10 money
+  Precio6 money nonneg
+  Precio7 money nonneg
+  Precio8 money nonneg
+  Precio9 money nonneg
+  Precio10 money nonneg
   CodigoParte text(255)
   Medidas text(255)
   Equivalencia text(255)

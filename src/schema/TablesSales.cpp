@@ -196,7 +196,7 @@ table Tbl_App_Clientes main
   Estado text(255)
   CP text(255)
   Credito bool
-  LimiteCredito money
+  LimiteCredito money nonneg
   DiasCredito int
   Numeroext text(255)
   Numeroint text(255)

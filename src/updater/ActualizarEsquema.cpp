@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
+#include <algorithm>
 #include <limits>
 
 using namespace platform::db;
@@ -136,8 +137,10 @@ public:
     }
 
     // Gives an existing column today's type, its values converted.
+    // On SQLite the table is written anew, with its range constraints when `rangos` (no row it
+    // holds is outside one), else without them (installRanges guards it afterwards).
     void cambiarTipo(const schema::Table& t, const QHash<QString, Columna>& existentes,
-                     const QList<const schema::Column*>& cambios) {
+                     const QList<const schema::Column*>& cambios, bool rangos = false) {
         const Dialect& d = cnn_.dialect();
         if (d.altersColumns()) {
             for (const schema::Column* c : cambios) {
@@ -155,7 +158,7 @@ public:
         // SQLite changes no column's type: the table is written anew under today's definition,
         // keeping every row with its key and any column an older build had that today's lacks.
         const QString nueva = t.name + QStringLiteral("_Nueva");
-        QString crear = schema::createTableStatement(t, d, nueva);
+        QString crear = schema::createTableStatement(t, d, nueva, rangos);
         QStringList destino, origen;
         for (const schema::Column& c : t.columns) {
             if (!existentes.contains(c.name.toLower()))
@@ -370,7 +373,11 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
     struct Plan {
         QList<const schema::Column*> faltan;
         QList<const schema::Column*> cambian;
+        // SQLite: written anew, and whether with its range constraints.
+        bool reescribir = false;
+        bool rangos = false;
     };
+    const QSet<QString> rangos = schema::rangeGuards(cnn);
     QHash<QString, Plan> planes;
     bool tocarVistas = false;
     for (const schema::Table& t : tablas) {
@@ -389,7 +396,19 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             else if (debeCambiar(c, *it, d))
                 p.cambian << &c;
         }
-        tocarVistas = tocarVistas || !p.cambian.isEmpty();
+        if (!cat.alteraColumnas()) {
+            // SQLite adds no CHECK to a table it has: one whose rows are all within the ranges it
+            // lacks is written anew with them, as a new installation has it; one holding a row
+            // outside keeps it and gets triggers instead (installRanges, below).
+            QList<const schema::Column*> sinRango;
+            for (const schema::Column* c : schema::rangesLacking(t, rangos))
+                if (existentes.contains(c->name.toLower()))
+                    sinRango << c;
+            const QList<qint64> fuera = schema::rowsOutsideRange(cnn, t, sinRango);
+            p.rangos = std::all_of(fuera.begin(), fuera.end(), [](qint64 n) { return n == 0; });
+            p.reescribir = !p.cambian.isEmpty() || (!sinRango.isEmpty() && p.rangos);
+        }
+        tocarVistas = tocarVistas || !p.cambian.isEmpty() || p.reescribir;
         planes.insert(t.name, p);
     }
 
@@ -403,32 +422,8 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
         if (!t.viewSql.isEmpty())
             continue;
         const bool existia = cat.tieneTabla(t.name);
-        if (!existia) {
-            cambio(QStringLiteral("Creando Tabla ") + t.name);
-        } else {
-            const Plan& p = planes[t.name];
-            for (const schema::Column* c : p.cambian)
-                cambio(QStringLiteral("Cambiando el tipo de la Variable ") + c->name +
-                       QStringLiteral(" de tabla ") + t.name);
-            if (!p.cambian.isEmpty() && !cat.alteraColumnas()) {
-                // Written anew: the added columns come with it.
-                for (const schema::Column* c : p.faltan)
-                    cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +
-                           t.name);
-                cat.cambiarTipo(t, cat.columnas(t.name), p.cambian);
-            } else {
-                for (const schema::Column* c : p.faltan) {
-                    cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +
-                           t.name);
-                    exec(cnn, "ALTER TABLE " + t.name + " ADD COLUMN " + schema::columnDefinition(*c, d));
-                }
-                if (!p.cambian.isEmpty())
-                    cat.cambiarTipo(t, cat.columnas(t.name), p.cambian);
-            }
-        }
         const QStringList sentencias = schema::tableStatements(t, d);
-        if (existia && cat.rehacerBusqueda(t))
-            cambio(QStringLiteral("Rehaciendo búsqueda de texto de tabla ") + t.name);
+        // Before the table may be written anew, which would take them away without a word.
         if (existia) {
             // An index an earlier build named and today's schema no longer has (a unique key took
             // its place): only our own names, so nothing a shop added by hand goes.
@@ -442,6 +437,33 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
                     exec(cnn, "DROP INDEX IF EXISTS " + ix);
                 }
         }
+        if (!existia) {
+            cambio(QStringLiteral("Creando Tabla ") + t.name);
+        } else {
+            const Plan& p = planes[t.name];
+            for (const schema::Column* c : p.cambian)
+                cambio(QStringLiteral("Cambiando el tipo de la Variable ") + c->name +
+                       QStringLiteral(" de tabla ") + t.name);
+            if (p.reescribir) {
+                // Written anew: the added columns come with it.
+                for (const schema::Column* c : p.faltan)
+                    cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +
+                           t.name);
+                if (p.cambian.isEmpty())
+                    cambio(QStringLiteral("Creando rangos de tabla ") + t.name);
+                cat.cambiarTipo(t, cat.columnas(t.name), p.cambian, p.rangos);
+            } else {
+                for (const schema::Column* c : p.faltan) {
+                    cambio(QStringLiteral("Creando Variable ") + c->name + QStringLiteral(" a tabla ") +
+                           t.name);
+                    exec(cnn, "ALTER TABLE " + t.name + " ADD COLUMN " + schema::columnDefinition(t, *c, d));
+                }
+                if (!p.cambian.isEmpty())
+                    cat.cambiarTipo(t, cat.columnas(t.name), p.cambian);
+            }
+        }
+        if (existia && cat.rehacerBusqueda(t))
+            cambio(QStringLiteral("Rehaciendo búsqueda de texto de tabla ") + t.name);
         static const QRegularExpression borrar(QStringLiteral(R"(^DROP \w+ IF EXISTS (\w+))"));
         for (const QString& sql : sentencias) {
             // The table itself; tables kept beside it (a text search's pieces) are made if missing.
@@ -468,6 +490,11 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             exec(cnn, sql);
         }
     }
+
+    // Tables an older build made without the ranges of their amounts get them; the rows already
+    // outside one are told, never changed.
+    for (const QString& fuera : schema::installRanges(cnn, base, cambio))
+        cambio(fuera);
 
     if (tocarVistas) {
         cat.leer();

@@ -96,6 +96,36 @@ TEST_P(CopiaTabla, IdsThatAreNotWholeOrOutOfRangeAreRowsThatFail) {
             << linea.toStdString();
 }
 
+// An amount an older build stored outside the range its column now holds: the row is copied with
+// that value empty, as an unreadable one, and the log names the table, the row, the column and the
+// value, so nothing is lost without a word and what points at the row still finds it.
+TEST_P(CopiaTabla, AmountsOutsideTheirRangeAreCopiedEmptyAndLogged) {
+    fuente->tabla(QStringLiteral("Tbl_App_Vendedores"), kVendedor,
+                  {{1, "Uno", 20000000000.0}, {2, "Dos", 9999999999.99}, {3, "Tres", -10000000000.0}});
+
+    EXPECT_TRUE(copiar(copiaVendedores()));
+
+    EXPECT_EQ(
+        columna(QStringLiteral("SELECT Id || ':' || COALESCE(CAST(Sobrecomision AS VARCHAR(30)), 'vacío') "
+                               "FROM Tbl_App_Vendedores WHERE Id <> 2 ORDER BY Id")),
+        (QStringList{"1:vacío", "3:vacío"}));
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = 2")).toDouble(),
+        9999999999.99);
+    EXPECT_EQ(run->ValoresIlegibles, 2);
+    EXPECT_EQ(avance.actividades.value(0).comentarios,
+              QStringLiteral("Terminado con 0 errores. 2 valores ilegibles copiados vacíos."));
+    EXPECT_EQ(
+        bitacora.Lineas().mid(1).join(u'\n').toStdString(),
+        (QStringList{QStringLiteral("Valor fuera del rango permitido en la tabla Tbl_App_Vendedores, "
+                                    "registro 1 (Id 1), columna Sobrecomision: 20000000000; se copia vacío"),
+                     QStringLiteral("Valor fuera del rango permitido en la tabla Tbl_App_Vendedores, "
+                                    "registro 3 (Id 3), columna Sobrecomision: -10000000000; se copia "
+                                    "vacío")})
+            .join(u'\n')
+            .toStdString());
+}
+
 TEST_P(CopiaTabla, AnEmptySourceEmptiesTheTargetAndLeavesTheCounter) {
     sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (40, 'Antes')"));
     const qint64 antes = consecutivo(5);

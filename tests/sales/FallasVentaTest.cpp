@@ -468,6 +468,24 @@ TEST_P(FallasVenta, AStorageFaultIsToldAtOnceByName) {
             },
             tipo);
     }
+    {
+        // A value the storage holds outside its column's range is told by the column's name.
+        SCOPED_TRACE("an amount outside its range");
+        const QString rango = QStringLiteral("El valor de Existencia está fuera del rango permitido (de "
+                                             "-9,999,999,999.99 a 9,999,999,999.99).");
+        marcas.clear();
+        esperas.clear();
+        alMarcar = [&](const QString& m) {
+            marcas << m;
+            if (m == QLatin1String("4346"))
+                throw DbError(rango, Falla::Rango);
+        };
+        EXPECT_FALSE(guardar(completa(true)));
+        EXPECT_EQ(marcas.count(QStringLiteral("4346")), 1) << marcas.join(u' ').toStdString();
+        EXPECT_TRUE(esperas.isEmpty());
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kNoGuardada) + rango);
+        EXPECT_EQ(foto(), antes);
+    }
 }
 
 TEST_P(FallasVenta, ReconnectionWaitsOneSecondMoreEachTime) {

@@ -39,7 +39,7 @@ void crearAnterior(Connection& cnn, schema::Database base) {
         exec(cnn, QStringLiteral("CREATE SCHEMA public"));
     }
     for (const QString& s :
-         schema::createStatements(schema::parseTables(fuenteAnterior()), base, cnn.dialect()))
+         schema::createStatements(schema::parseTables(fuenteAnterior()), base, cnn.dialect(), false))
         exec(cnn, s);
 }
 
@@ -187,6 +187,62 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     EXPECT_EQ(ActualizarEsquema(ctx->cnn, schema::Database::Main), QStringList());
     EXPECT_EQ(ActualizarEsquema(ctx->CnnCom, schema::Database::Com), QStringList());
     EXPECT_EQ(estructura(ctx->cnn), actualizada);
+}
+
+// An older file's amounts get their ranges. Rows already outside one are told and kept as they
+// are (and the update goes on); from then on a value outside is refused by the storage, naming the
+// column, with nothing written. A second run finds nothing to do.
+TEST_P(EsquemaAnterior, RowsOutsideARangeAreToldAndKeptAndNewOnesRefused) {
+    crearAnterior(ctx->cnn, schema::Database::Main);
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Existencia) VALUES "
+                       "(1, 'Arroz', -40, 20000000000), (2, 'Frijol', 10, 5)"));
+    sql(QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (3, 100)"));
+
+    const QStringList cambios = ActualizarEsquema(ctx->cnn, schema::Database::Main);
+    for (const char* aviso :
+         {"Tbl_App_Productos.Precio1: 1 registro(s) con un valor fuera del rango permitido (de 0.00 a "
+          "9,999,999,999.99); se conservan como están, corrígelos.",
+          "Tbl_App_Productos.Existencia: 1 registro(s) con un valor fuera del rango permitido (de "
+          "-9,999,999,999.99 a 9,999,999,999.99); se conservan como están, corrígelos.",
+          "Creando rangos de tabla Tbl_App_Productos", "Creando rangos de tabla Tbl_Tmp_EfectivoAcumulado"})
+        EXPECT_TRUE(cambios.contains(QString::fromUtf8(aviso))) << aviso << "\n"
+                                                                << cambios.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 1")).toDouble(),
+                     -40);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")).toDouble(), 2e10);
+
+    const struct {
+        const char* sql;
+        const char* columna;
+    } refusals[] = {
+        {"INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES (3, 'Sal', -1)", "Precio1"},
+        {"UPDATE Tbl_App_Productos SET Precio1 = Precio1 + 9999999999.99 WHERE Id = 2", "Precio1"},
+        {"UPDATE Tbl_App_Productos SET Existencia = -10000000000 WHERE Id = 2", "Existencia"},
+        {"INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (4, 10000000000)",
+         "CantidadAcumulada"},
+    };
+    const QString antes =
+        QStringLiteral("SELECT COUNT(*), SUM(Precio1), SUM(Existencia) FROM Tbl_App_Productos");
+    const auto filas = firstValues(ctx->cnn, antes);
+    for (const auto& r : refusals) {
+        try {
+            sql(QString::fromUtf8(r.sql));
+            ADD_FAILURE() << r.sql << " was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.falla(), Falla::Rango) << r.sql;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El valor de %1 está fuera del rango permitido")
+                                                   .arg(QString::fromUtf8(r.columna))))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(firstValues(ctx->cnn, antes), filas) << r.sql;
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")).toInt(), 1);
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 12 WHERE Id = 2"));
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 2")).toDouble(),
+                     12);
+
+    EXPECT_EQ(ActualizarEsquema(ctx->cnn, schema::Database::Main), QStringList());
 }
 
 // Rows that break a unique key an older file lacked are merged before the key is made: the

@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
@@ -58,6 +59,18 @@ Falla fallaSqlite(int codigo) {
     }
 }
 
+namespace {
+std::atomic<ConstraintText> constraintTextSet{nullptr};
+} // namespace
+
+void setConstraintText(ConstraintText describe) {
+    constraintTextSet.store(describe);
+}
+
+ConstraintText constraintText() {
+    return constraintTextSet.load();
+}
+
 QString textoDeFalla(Falla falla) {
     switch (falla) {
     case Falla::DiscoLleno:
@@ -83,6 +96,7 @@ QString textoDeFalla(Falla falla) {
                               "y vuelve a intentarlo.");
     case Falla::Otra:
     case Falla::Perdida:
+    case Falla::Rango: // its own message names the column
         break;
     }
     return {};

@@ -29,6 +29,7 @@ enum class Falla {
     SoloLectura,   // the file or the server takes no writes
     EntradaSalida, // the disk failed to read or write
     Restriccion,   // a unique key, a foreign key or a check refused the row
+    Rango,         // a value outside the range its column holds: the message names the column
     Incierta,      // the session was lost with the answer to COMMIT: the document may be stored
 };
 
@@ -54,6 +55,14 @@ private:
     QString message_;
     Falla falla_;
 };
+
+// What the user reads when the engine refused a row by a constraint, from the engine's own text of
+// the refusal: empty for a constraint it has no words for. The schema, which alone knows what its
+// constraints hold, sets it once; a refusal it names is thrown as Falla::Rango with that text as its
+// message.
+using ConstraintText = QString (*)(const QString& engineText);
+void setConstraintText(ConstraintText describe);
+ConstraintText constraintText();
 
 // What the user reads about a storage failure that no retry can clear (a full disk, a read-only
 // file, a disk error, a refused row, a document that may be stored) or that outlasted every try (a

@@ -36,7 +36,11 @@ Falla fallaDe(const QSqlError& e, const QSqlDatabase& db) {
 }
 
 DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) {
-    return DbError(e.text() + QStringLiteral(" [") + sql + ']', fallaDe(e, db));
+    const Falla falla = fallaDe(e, db);
+    if (const ConstraintText describe = constraintText(); describe && falla == Falla::Restriccion)
+        if (const QString text = describe(e.text()); !text.isEmpty())
+            return DbError(text, Falla::Rango);
+    return DbError(e.text() + QStringLiteral(" [") + sql + ']', falla);
 }
 
 } // namespace

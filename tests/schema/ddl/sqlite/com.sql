@@ -48,7 +48,7 @@ CREATE TABLE IF NOT EXISTS Tbl_App_AvisosInventarios (
   Enviado BOOLEAN DEFAULT FALSE,
   StatusProducto VARCHAR(255),
   Resurtido BOOLEAN DEFAULT FALSE,
-  Existencia REAL DEFAULT 0,
+  Existencia REAL DEFAULT 0 CONSTRAINT rg_tbl_app_avisosinventarios_existencia CHECK (Existencia BETWEEN -9999999999.99 AND 9999999999.99),
   Nombre VARCHAR(255),
   CodigoDeBarras VARCHAR(255),
   CodigoProveedor VARCHAR(255)
@@ -88,7 +88,7 @@ CREATE TABLE IF NOT EXISTS Tbl_App_TraspasosDetalle (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
   Traspaso INTEGER DEFAULT 0,
   Producto INTEGER DEFAULT 0,
-  Cantidad REAL DEFAULT 0
+  Cantidad REAL DEFAULT 0 CONSTRAINT rg_tbl_app_traspasosdetalle_cantidad CHECK (Cantidad BETWEEN -9999999999.99 AND 9999999999.99)
 );
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_traspasosdetalle_traspaso ON Tbl_App_TraspasosDetalle (Traspaso);
@@ -105,7 +105,7 @@ CREATE TABLE IF NOT EXISTS Tbl_App_ComprasDetalle (
   Id INTEGER PRIMARY KEY AUTOINCREMENT,
   Compra INTEGER DEFAULT 0,
   Producto INTEGER DEFAULT 0,
-  Cantidad REAL DEFAULT 0
+  Cantidad REAL DEFAULT 0 CONSTRAINT rg_tbl_app_comprasdetalle_cantidad CHECK (Cantidad BETWEEN -9999999999.99 AND 9999999999.99)
 );
 
 CREATE INDEX IF NOT EXISTS ix_tbl_app_comprasdetalle_compra ON Tbl_App_ComprasDetalle (Compra);
