@@ -307,6 +307,19 @@ TEST_P(EdicionTicket, AnOfferStoredOutOfRangeAddsNoLine) {
         {"negative product quantity", 10, 0, -5}, {"zero product quantity", 10, 0, 0},
         {"huge product quantity", 10, 0, 1e300},  {"negative general quantity", 10, -5, 1},
     };
+    // Such offers come from a file older than the ranges the storage holds now: the test lays them
+    // down as that file held them, past the checks a new installation has.
+    if (ctx->cnn.dialect().statementTriggers()) {
+        for (const QVariantList& r : platform::db::rowValues(
+                 ctx->cnn, QStringLiteral("SELECT c.conrelid::regclass::text, c.conname FROM pg_constraint c "
+                                          "WHERE c.contype = 'c' AND c.conname LIKE 'rg\\_%' AND "
+                                          "c.conrelid::regclass::text IN ('tbl_app_saldosofertas', "
+                                          "'tbl_app_kardexofertas')")))
+            sql(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                    .arg(r.at(0).toString(), r.at(1).toString()));
+    } else {
+        sql(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    }
     int id = 1;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
