@@ -382,6 +382,7 @@ void BM_LecturaCompletaProductos(benchmark::State& state) {
     if (!cat)
         return;
     qint64 filas = 0;
+    const double antes = memoriaMiB("VmRSS:");
     for (auto _ : state) {
         QSqlQuery q = platform::db::exec(cat->ctx->cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos"));
         filas = 0;
@@ -390,6 +391,8 @@ void BM_LecturaCompletaProductos(benchmark::State& state) {
         q.finish();
     }
     state.counters["filas"] = static_cast<double>(filas);
+    // What the reads left in the process, the main connection's page cache the most of it.
+    state.counters["rss_crece_mb"] = memoriaMiB("VmRSS:") - antes;
     anotaMemoria(state);
 }
 BENCHMARK(BM_LecturaCompletaProductos)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMillisecond);
