@@ -8,6 +8,7 @@
 // Not part of the tests.
 #include "CpuServidorBench.h"
 #include "DialogosBench.h"
+#include "MemoriaBench.h"
 #include "TiendaBench.h"
 #include "invoicing/EmisionFactura.h"
 #include "invoicing/EmiteFactura.h"
@@ -323,6 +324,7 @@ void anotaCrecimiento(benchmark::State& state, const std::string& serie, const M
         if (a->second.second > 0)
             state.counters["crecimiento_cpu"] = esta->second.second / a->second.second;
     }
+    anotaMemoria(state);
 }
 
 // The CPU of this thread and of `cnn`'s server session, in nanoseconds.

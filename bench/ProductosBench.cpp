@@ -7,6 +7,7 @@
 // not part of the tests. With QUVO_VOLCADO=<file> it first writes the picker's results for a set of
 // texts and codes to that file, so two builds' results can be diffed.
 #include "CpuServidorBench.h"
+#include "MemoriaBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
@@ -334,6 +335,7 @@ void buscaPrimeraPagina(benchmark::State& state, Catalogo& cat, const QString& t
             static_cast<double>(finServidor - servidor) / 1e6 / static_cast<double>(state.iterations());
     state.counters["filas"] = modelo.rowCount();
     anotaCrecimiento(state, serie, ms);
+    anotaMemoria(state);
 }
 
 // The picker's name search in a catalogue where three names in ten carry accents, which sort before
@@ -371,6 +373,29 @@ BENCHMARK(BM_BusquedaConAcentos)
                    {0, 1},
                    {20000, kProductos}})
     ->Unit(benchmark::kMillisecond);
+
+// One read of every row of the products table on the main connection, as a report or an export of
+// the catalogue reads it: its time, and the memory the process keeps after it (the connection's
+// page cache among it). Arguments: the engine and the catalogue's size.
+void BM_LecturaCompletaProductos(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1, true);
+    if (!cat)
+        return;
+    qint64 filas = 0;
+    const double antes = memoriaMiB("VmRSS:");
+    for (auto _ : state) {
+        QSqlQuery q = platform::db::exec(cat->ctx->cnn, QStringLiteral("SELECT * FROM Tbl_App_Productos"));
+        filas = 0;
+        while (q.next())
+            ++filas;
+        q.finish();
+    }
+    state.counters["filas"] = static_cast<double>(filas);
+    // What the reads left in the process, the main connection's page cache the most of it.
+    state.counters["rss_crece_mb"] = memoriaMiB("VmRSS:") - antes;
+    anotaMemoria(state);
+}
+BENCHMARK(BM_LecturaCompletaProductos)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMillisecond);
 
 void BM_BusquedaPorNombre(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2);

@@ -12,6 +12,7 @@
 // set, the rows the sales wrote go to a file there, to compare two builds. Not part of the tests.
 #include "CpuServidorBench.h"
 #include "DialogosBench.h"
+#include "MemoriaBench.h"
 #include "VolcadoBench.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
@@ -598,6 +599,7 @@ void BM_GuardaVenta(benchmark::State& state, bool postgres) {
     state.counters["cpu_ms"] = percentil(cpu, 50);
     state.counters["usuario_ms"] = usuario / double(ms.size());
     state.counters["sistema_ms"] = sistema / double(ms.size());
+    anotaMemoria(state);
     std::printf(
         "%s, %d productos, %d renglones guardados antes: %zu ventas de %d renglones, mediana %.2f ms, p99 "
         "%.2f ms; "

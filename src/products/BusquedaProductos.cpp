@@ -1,5 +1,6 @@
 #include "products/BusquedaProductos.h"
 
+#include "platform/core/Text.h"
 #include "products/CatalogoProductos.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
@@ -76,7 +77,7 @@ double TBusquedaProductos::PrecioConIVA(double p, double ieps, int tipoIEPS, boo
 
 QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p) {
     const Dialect& d = ctx_.cnn.dialect();
-    if (texto.size() < Dialect::kTrigramMinimo)
+    if (platform::characterCount(texto) < Dialect::kTrigramMinimo)
         return {};
     // Named apart from any other search's values in the same statement.
     const QString nombre = QStringLiteral("trigramas%1").arg(p.size());
@@ -113,7 +114,7 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
 }
 
 bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString& patron,
-                                         std::optional<QSqlRecord>* primera) {
+                                         std::optional<QSqlRecord>* primera, const Params& otros) {
     // Planned for its value each time: the server walks the table (or, counting in the name order,
     // the name index alone) for a pattern most products hold and stops at the limit, and reads the
     // index for a rare one.
@@ -123,7 +124,9 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
         sql =
             "SELECT X.Nombre, X.Id, COUNT(*) OVER () FROM (SELECT Nombre, Id FROM Tbl_App_Productos WHERE " +
             condicion + " ORDER BY Nombre, Id" + limite + ") X ORDER BY X.Nombre, X.Id LIMIT 1";
-    QSqlQuery q = exec(ctx_.cnn, sql, {{QStringLiteral("patron"), patron}});
+    Params p = otros;
+    p.insert(QStringLiteral("patron"), patron);
+    QSqlQuery q = exec(ctx_.cnn, sql, p);
     int candidatos = 0;
     if (q.next()) {
         candidatos = q.value(primera ? 2 : 0).toInt();
@@ -132,6 +135,40 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
     }
     q.finish();
     return candidatos < kCandidatosMaximo;
+}
+
+std::optional<QSqlRecord> TBusquedaProductos::inicioPosible(const QString& texto) {
+    if (!busquedaEsAscii(texto) || texto.size() < Dialect::kTrigramMinimo)
+        return {};
+    // The pieces are kept lowered as each engine lowers ASCII.
+    const QString plano = texto.toLower();
+    QStringList piezas;
+    for (qsizetype k = 0; k + Dialect::kTrigramMinimo <= plano.size(); ++k)
+        if (const QString pieza = plano.mid(k, Dialect::kTrigramMinimo); !piezas.contains(pieza))
+            piezas << pieza;
+    Params p;
+    QStringList marcas, cuenta;
+    for (qsizetype k = 0; k < piezas.size(); ++k) {
+        marcas << QStringLiteral(":pieza%1").arg(k);
+        cuenta << QStringLiteral(":cuenta%1").arg(k);
+        p.insert(QStringLiteral("pieza%1").arg(k), piezas.at(k));
+        p.insert(QStringLiteral("cuenta%1").arg(k), piezas.at(k));
+    }
+    const QString tabla = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    // The greatest of the pieces' first holders, or the first name too long for its pieces to be
+    // kept, whichever sorts first; beside it, how many of the pieces have a holder kept.
+    const auto r = first(ctx_.cnn,
+                         "SELECT X.Nombre, X.Id, (SELECT COUNT(*) FROM " + tabla + " WHERE Texto IN (" +
+                             cuenta.join(QStringLiteral(", ")) +
+                             ")) FROM (SELECT Nombre, Id FROM (SELECT Nombre, Id FROM " + tabla +
+                             " WHERE Texto IN (" + marcas.join(QStringLiteral(", ")) +
+                             ") ORDER BY Nombre DESC, Id DESC LIMIT 1) M UNION ALL SELECT Nombre, Id FROM " +
+                             tabla + " WHERE Texto = '') X ORDER BY X.Nombre, X.Id LIMIT 1",
+                         p);
+    // A name read back other than it is stored cannot be bound as where a range starts.
+    if (!r || r->value(2).toInt() < piezas.size() || r->isNull(0) || storedValueOnly(r->value(0)))
+        return {};
+    return r;
 }
 
 QString TBusquedaProductos::cola(const QString& texto) {
@@ -168,7 +205,12 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     // lowered and without its accents (NombreBusqueda, set when the name is stored), and the text,
     // folded alike, is compared with it as it stands. PostgreSQL lowers the text as it lowered the
     // name; SQLite's LIKE ignores case by itself.
-    const QString texto = Dialect::foldedText(c.Nombre);
+    // A control character pasted in (a NUL) is no part of any name, and half a pair of UTF-16
+    // halves is sent as the server would get it: every engine then reads the same text.
+    const QString texto =
+        Dialect::foldedText(platform::withWholeCharacters(platform::withoutControlCharacters(c.Nombre)));
+    // The text index counts characters, a pair of halves as one.
+    const qsizetype caracteres = platform::characterCount(texto);
     // The text lowered as the server lowered the names (a text in ASCII alike on every engine),
     // once: a LIKE whose pattern is an expression works it out again on every name it reads.
     // PostgreSQL's LIKE escapes with a backslash by itself, SQLite's only when told.
@@ -188,7 +230,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that the index would hand back much of the table) a page looks at a bounded window
     // of the name order, on the name index alone (which holds the folded names too).
-    bool sinIndice = texto.size() < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    bool sinIndice = caracteres < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
     QStringList cond;
     // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
     // words with much of the catalogue: when few names hold its last characters, the ones typed
@@ -198,6 +240,10 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     Orden orden = Orden::Nombre;
     // Where the text's names are many, the first of them in the name order, found by their count.
     std::optional<QSqlRecord> primera;
+    // Where the walk for them may start: the names before it hold none of them, however many.
+    std::optional<QSqlRecord> desde;
+    if (sinIndice && caracteres >= Dialect::kTrigramMinimo)
+        desde = inicioPosible(texto);
     if (!sinIndice && d.trigramInLike()) {
         if (texto.size() > kCola + 2) {
             // Without the blanks it starts with: a word's first letters are a trigram of their own,
@@ -206,7 +252,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
             while (!fin.isEmpty() && fin.front().isSpace())
                 fin.remove(0, 1);
             const QString patronCola = likePattern(fin, true);
-            if (fin.size() >= Dialect::kTrigramMinimo &&
+            if (platform::characterCount(fin) >= Dialect::kTrigramMinimo &&
                 pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
                                 patronCola)) {
                 p.insert(QStringLiteral("cola"), patronCola);
@@ -214,9 +260,18 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                      << tiene(QStringLiteral("COALESCE(A.NombreBusqueda, '')"), QStringLiteral("nombre"));
             }
         }
-        if (cond.isEmpty() &&
-            pocosCandidatos(tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron")),
-                            likePattern(plano, true), &primera))
+        // Counted from where the first of them may be, in the name order, rather than from the start.
+        Params desdeAqui;
+        QString cuenta = tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron"));
+        if (cond.isEmpty())
+            desde = inicioPosible(texto);
+        if (desde) {
+            cuenta += QStringLiteral(" AND Nombre >= :desde AND (Nombre > :desde2 OR Id >= :desdeid)");
+            desdeAqui = {{QStringLiteral("desde"), desde->value(0)},
+                         {QStringLiteral("desde2"), desde->value(0)},
+                         {QStringLiteral("desdeid"), desde->value(1)}};
+        }
+        if (cond.isEmpty() && pocosCandidatos(cuenta, likePattern(plano, true), &primera, desdeAqui))
             cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
         if (cond.isEmpty())
             sinIndice = true;
@@ -268,7 +323,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
     if (!filtro.isEmpty())
         cond.prepend(filtro);
-    const QString descripcion = Dialect::foldedText(c.Descripcion);
+    const QString descripcion = Dialect::foldedText(platform::withoutControlCharacters(c.Descripcion));
     if (!descripcion.trimmed().isEmpty()) {
         cond << (Dialect::accentsMatter(descripcion) ? d.foldAccents(columna("Descripcion"))
                                                      : columna("Descripcion")) +
@@ -289,7 +344,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         p.insert(QStringLiteral("almacen"), *c.Almacen);
     }
     consultar(cond.isEmpty() ? QStringLiteral("1 = 1") : cond.join(QStringLiteral(" AND ")), p, orden,
-              existencia, nombre, sinIndice ? primera : std::nullopt);
+              existencia, nombre, sinIndice ? primera : std::nullopt, sinIndice ? desde : std::nullopt);
 }
 
 bool TBusquedaProductos::BuscarPorCodigo(const QString& codigo, bool barrasPrioritario, bool soloActivos) {
@@ -439,11 +494,20 @@ void TBusquedaProductos::reiniciar(const QString& condicion, const Params& param
 
 void TBusquedaProductos::consultar(const QString& condicion, const Params& params, Orden orden,
                                    const QString& existencia, const QString& nombre,
-                                   const std::optional<QSqlRecord>& primera) {
+                                   const std::optional<QSqlRecord>& primera,
+                                   const std::optional<QSqlRecord>& desde) {
     beginResetModel();
     reiniciar(condicion, params, orden, existencia, nombre);
     if (acotada_)
         primera_ = primera;
+    if (acotada_ && !primera_ && desde) {
+        // The first window starts there, as if a page had ended just before it: Ids are whole
+        // numbers, so after Id − 1 is from Id on.
+        hayCursor_ = true;
+        cursorNombre_ = desde->value(0);
+        cursorFila_ = desde->value(1);
+        cursorId_ = desde->value(1).toLongLong() - 1;
+    }
     try {
         filas_ = leerPagina();
     } catch (...) {

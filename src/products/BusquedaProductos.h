@@ -87,7 +87,12 @@ private:
     // and Id) is kept there: where they are many, the walk of the name order starts from it
     // rather than reading again the names before it.
     bool pocosCandidatos(const QString& condicion, const QString& patron,
-                         std::optional<QSqlRecord>* primera = nullptr);
+                         std::optional<QSqlRecord>* primera = nullptr,
+                         const platform::db::Params& otros = {});
+    // A name and Id no product whose name holds `texto` sorts before (see schema::firstHoldersTable):
+    // the greatest of the first holders of its three-character pieces. Nothing for a text outside
+    // ASCII or shorter than a piece, or when a piece has no holder kept.
+    std::optional<QSqlRecord> inicioPosible(const QString& texto);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.
@@ -100,10 +105,12 @@ private:
     // The last characters of a long text, which the trigram index narrows by first.
     static QString cola(const QString& texto);
     // `nombre`: for a bounded search, its test of the name alone, over the name index's rows `K`.
-    // `primera`: for a bounded search, the first product whose name holds the text, when known.
+    // `primera`: for a bounded search, the first product whose name holds the text, when known;
+    // `desde`: else a name and Id none of them sorts before, where its walk starts.
     void consultar(const QString& condicion, const platform::db::Params& params, Orden orden,
                    const QString& existencia = {}, const QString& nombre = {},
-                   const std::optional<QSqlRecord>& primera = {});
+                   const std::optional<QSqlRecord>& primera = {},
+                   const std::optional<QSqlRecord>& desde = {});
     // A new search's state, before its first page is read.
     void reiniciar(const QString& condicion, const platform::db::Params& params, Orden orden,
                    const QString& existencia, const QString& nombre);

@@ -1,6 +1,7 @@
 #include "products/CatalogoProductos.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/db/KeysetModel.h"
 #include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
@@ -259,7 +260,9 @@ bool TCatalogoProductos::AbrirListado(KeysetModel& modelo, const TFiltroListado&
     }
     case Tipo::Nombre:
         q.where = ctx_.cnn.dialect().likeFolded(QStringLiteral("A.NombreBusqueda"), QStringLiteral("patron"));
-        q.params = {{QStringLiteral("patron"), likePattern(filtro.texto, true)}};
+        // A control character pasted in (a NUL) is no part of any name: it is left out, not sent.
+        q.params = {
+            {QStringLiteral("patron"), likePattern(platform::withoutControlCharacters(filtro.texto), true)}};
         q.order = porNombre;
         break;
     case Tipo::Conjunto: {

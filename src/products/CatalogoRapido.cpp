@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/db/Reintentos.h"
 #include "products/CatalogoProductos.h"
 #include "shell/Contexto.h"
@@ -89,9 +90,10 @@ void TCatalogoRapido::Buscar(const QString& codigo, const QString& nombre) {
             consultar(QStringLiteral("A.Id = :id"), {{QStringLiteral("id"), producto}}, C_Nombre, true);
         return;
     }
-    if (!nombre.isEmpty()) {
+    // A control character pasted in (a NUL) is no part of any name: it is left out, not sent.
+    if (const QString texto = platform::withoutControlCharacters(nombre); !texto.isEmpty()) {
         consultar(ctx_.cnn.dialect().likeFolded(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre")),
-                  {{QStringLiteral("nombre"), likePattern(nombre, true)}}, C_Nombre);
+                  {{QStringLiteral("nombre"), likePattern(texto, true)}}, C_Nombre);
         return;
     }
     consultar({}, {}, C_Nombre);

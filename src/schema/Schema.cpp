@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <stdexcept>
 
 namespace schema {
@@ -329,6 +330,97 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
     return out;
 }
 
+// The first holders of each three-character piece of a folded name (see firstHoldersTable). A row's
+// pieces are added when new and lowered when a row sorting before the one kept holds them; a row
+// taken out or renamed leaves its pieces' rows as they are, still no later than any holder.
+QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& dialect) {
+    QString key, column;
+    for (const Column& c : t.columns)
+        if (c.primaryKey)
+            key = c.name;
+    for (const Table::FoldedSearch& f : t.foldSearch)
+        if (f.folded == t.firstHolders)
+            column = f.column;
+    const QString pieces = firstHoldersTable(t.name);
+    QStringList out;
+    out << "CREATE TABLE IF NOT EXISTS " + pieces +
+               " (\n  Texto VARCHAR(12) NOT NULL PRIMARY KEY,\n  Nombre VARCHAR(250),\n  Id INTEGER NOT "
+               "NULL\n)" +
+               (dialect.statementTriggers() ? QString() : QStringLiteral(" WITHOUT ROWID"));
+    // Only where the kept row sorts after the new one: the others are neither written nor locked.
+    const auto bajar = [&](const QString& row, const QString& texts) -> QString {
+        return "UPDATE " + pieces + " SET Nombre = " + row + '.' + column + ", Id = " + row + '.' + key +
+               " WHERE Texto IN (" + texts + ") AND (" + row + '.' + column + " < Nombre OR (" + row + '.' +
+               column + " = Nombre AND " + row + '.' + key + " < Id))";
+    };
+    if (dialect.statementTriggers()) {
+        // The folded copy is set before the row is stored.
+        const auto texts = [&](const QString& row) -> QString {
+            return "SELECT substr(" + row + '.' + t.firstHolders +
+                   ", N.N, 3) FROM generate_series(1, char_length(" + row + '.' + t.firstHolders +
+                   ") - 2) N (N)";
+        };
+        const QString function = pieces.toLower();
+        // In one order, so two sessions adding the same new pieces wait for each other, never in a ring.
+        out << "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+                   "INSERT INTO " + pieces + " (Texto, Nombre, Id) SELECT DISTINCT X.T, NEW." + column +
+                   ", NEW." + key + " FROM (" + texts(QStringLiteral("NEW")) +
+                   ") X (T) ORDER BY 1 ON CONFLICT DO NOTHING; " +
+                   bajar(QStringLiteral("NEW"), texts(QStringLiteral("NEW"))) + "; RETURN NULL; END $$";
+        out << "DROP TRIGGER IF EXISTS " + pieces + "_ai ON " + t.name;
+        out << "CREATE TRIGGER " + pieces + "_ai AFTER INSERT ON " + t.name +
+                   " FOR EACH ROW EXECUTE FUNCTION " + function + "()";
+        out << "DROP TRIGGER IF EXISTS " + pieces + "_au ON " + t.name;
+        out << "CREATE TRIGGER " + pieces + "_au AFTER UPDATE OF " + column + ", " + t.firstHolders + ", " +
+                   key + " ON " + t.name + " FOR EACH ROW WHEN (OLD." + t.firstHolders +
+                   " IS DISTINCT FROM NEW." + t.firstHolders + " OR OLD." + column +
+                   " IS DISTINCT FROM NEW." + column + " OR OLD." + key + " IS DISTINCT FROM NEW." + key +
+                   ") EXECUTE FUNCTION " + function + "()";
+        out << "INSERT INTO " + pieces +
+                   " (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT "
+                   "substr(R." +
+                   t.firstHolders + ", N.N, 3), R." + column + ", R." + key + " FROM " + t.name +
+                   " R CROSS JOIN LATERAL generate_series(1, char_length(R." + t.firstHolders +
+                   ") - 2) N (N)) X (T, Nombre, Id) WHERE NOT EXISTS (SELECT 1 FROM " + pieces +
+                   ") ORDER BY X.T, X.Nombre, X.Id";
+        return out;
+    }
+    // SQLite's triggers work the folded name out from the name itself, as the text table's do (its
+    // copy may be set after them), folding the two letters outside ASCII that its LIKE folds to ASCII;
+    // they take no WITH, so the positions come from the short texts' table of them.
+    const QString positions = t.name + QStringLiteral("_Posiciones");
+    const QString last = QString::number(kShortTextPositions);
+    out << "CREATE TABLE IF NOT EXISTS " + positions + " (N INTEGER PRIMARY KEY)";
+    out << "INSERT INTO " + positions +
+               " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
+               ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
+    // The pieces of the rows `from` gives as F (the folded name), Nombre and Id.
+    const auto texts = [&](const QString& from) -> QString {
+        return "SELECT replace(replace(substr(R.F, P.N, 3), '" + QString(QChar(0x212A)) + "', 'k'), '" +
+               QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R, " + positions +
+               " P WHERE P.N <= length(R.F) - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " + from +
+               " R WHERE length(R.F) > " + QString::number(kShortTextPositions + 2);
+    };
+    const QString nueva = "(SELECT " + dialect.foldForSearch("new." + column) + " AS F, new." + column +
+                          " AS Nombre, new." + key + " AS Id)";
+    // No conflict clause: a statement writing products with one of its own would lend it to this.
+    const QString added =
+        "INSERT INTO " + pieces + " (Texto, Nombre, Id) SELECT DISTINCT X.Texto, X.Nombre, X.Id FROM (" +
+        texts(nueva) + ") X WHERE NOT EXISTS (SELECT 1 FROM " + pieces + " Q WHERE Q.Texto = X.Texto); " +
+        bajar(QStringLiteral("new"), "SELECT Texto FROM (" + texts(nueva) + ')') + ';';
+    const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + pieces;
+    out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + added + " END";
+    out << trigger + "_au AFTER UPDATE OF " + column + ", " + key + " ON " + t.name + " WHEN old." + column +
+               " IS NOT new." + column + " OR old." + key + " IS NOT new." + key + " BEGIN " + added + " END";
+    out << "INSERT INTO " + pieces +
+               " (Texto, Nombre, Id) SELECT Texto, Nombre, Id FROM (SELECT X.Texto, X.Nombre, X.Id, "
+               "ROW_NUMBER() OVER (PARTITION BY X.Texto ORDER BY X.Nombre, X.Id) AS Orden FROM (" +
+               texts("(SELECT " + dialect.foldForSearch("T." + column) + " AS F, T." + column +
+                     " AS Nombre, T." + key + " AS Id FROM " + t.name + " T)") +
+               ") X) Y WHERE Orden = 1 AND NOT EXISTS (SELECT 1 FROM " + pieces + ')';
+    return out;
+}
+
 } // namespace
 
 QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect) {
@@ -343,6 +435,10 @@ QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect
         out << columna;
     }
     return out;
+}
+
+QString firstHoldersTable(const QString& table) {
+    return table + QStringLiteral("_Primeros");
 }
 
 QString shortTextTable(const QString& table) {
@@ -461,6 +557,8 @@ QList<Table> parseTables(const QString& source) {
             t.foldSearch << Table::FoldedSearch{partes.at(0), partes.at(2)};
         } else if (body.startsWith(QLatin1String("shorttext "))) {
             t.shortTexts << columnList(body.mid(10));
+        } else if (body.startsWith(QLatin1String("firstholders "))) {
+            t.firstHolders = body.mid(13).trimmed();
         } else if (body.startsWith(QLatin1String("fillfactor "))) {
             bool ok = false;
             t.fillFactor = body.mid(11).trimmed().toInt(&ok);
@@ -496,6 +594,12 @@ QList<Table> parseTables(const QString& source) {
                                              .arg(t.name, f.folded)
                                              .toStdString());
         }
+        if (!t.firstHolders.isEmpty() &&
+            std::none_of(t.foldSearch.cbegin(), t.foldSearch.cend(),
+                         [&t](const Table::FoldedSearch& f) { return f.folded == t.firstHolders; }))
+            throw std::runtime_error(QStringLiteral("schema: %1.%2 is no folded search column")
+                                         .arg(t.name, t.firstHolders)
+                                         .toStdString());
     }
     if (inView)
         throw std::runtime_error("schema: a view without its end line");
@@ -675,6 +779,8 @@ QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect
         out << searchStatements(t, dialect);
     if (!t.shortTexts.isEmpty())
         out << shortTextStatements(t, dialect);
+    if (!t.firstHolders.isEmpty())
+        out << firstHoldersStatements(t, dialect);
     return out;
 }
 

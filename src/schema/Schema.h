@@ -47,6 +47,8 @@ struct Table {
     };
     QList<FoldedSearch> foldSearch;
     QStringList shortTexts; // columns whose one- and two-character pieces are kept (see shortTextTable)
+    QString firstHolders;   // a foldSearch copy whose three-character pieces' first rows are kept (see
+                            // firstHoldersTable)
     int fillFactor = 0;     // PostgreSQL's percent of each page filled by inserts; 0 leaves its default
     int vacuumInserts = 0;  // rows PostgreSQL inserts before its vacuum visits them; 0 leaves its default
     const Column* column(const QString& name) const;
@@ -90,6 +92,13 @@ const Table* findTable(const QString& name);
 // for the trigram index is known absent at once. Texto '' marks a column holding a value longer than
 // the pieces are kept for. Only pieces of plain ASCII texts may be asked for.
 QString shortTextTable(const QString& table);
+// For each three-character piece of a table's `firstHolders` column (the folded copy of a name, its
+// Kelvin sign and long s folded too on SQLite, as the searches' LIKE folds them), the least (name,
+// key) of a row that held it (Texto, Nombre, Id): triggers lower it when a row is added or renamed,
+// and nothing raises it, so no row holding the piece sorts before it. A text's holders all hold each
+// of its pieces: the name order's walk for them may start at the greatest of their pieces' rows.
+// Texto '' marks a name longer than SQLite's triggers cut pieces from, which may hold any.
+QString firstHoldersTable(const QString& table);
 // The name of the trigger that adds an inserted row's pieces.
 QString shortTextInsertTrigger(const QString& table);
 // The pieces SQLite's triggers keep for one text `value` of a column, each as a number (its one or

@@ -105,6 +105,7 @@ table Tbl_App_Productos main
   search Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
   foldsearch Nombre into NombreBusqueda -- names are typed without their accents as often as with them
   shorttext Nombre, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte
+  firstholders NombreBusqueda -- where the walk of the names for a text many of them hold may start
   -- Half of each page kept free: a purchase or a sale rewriting the prices, cost or stock of every
   -- row of a page keeps each new version on its page, without an entry in each of the fourteen
   -- indexes (six of them trigram ones).

@@ -47,7 +47,12 @@ public:
     TContexto(const TContexto&) = delete;
     TContexto& operator=(const TContexto&) = delete;
 
-    platform::db::Connection cnn{QStringLiteral("cnn")};
+    // On SQLite, the main connection keeps 16 MiB of pages: it reads the documents (a global
+    // invoice's notes and lines, a day's cut) and the lists, which fetch their pages again from
+    // the file when the cache holds less than they read. The others keep SQLite's usual 2 MiB:
+    // they look up rows by key (SAT catalogues, notices, the workstation's settings) or copy a
+    // table once, and a larger cache would be a till's memory for no read it speeds.
+    platform::db::Connection cnn{QStringLiteral("cnn"), 16 * 1024};
     platform::db::Connection CnnCom{QStringLiteral("CnnCom")};
     platform::db::Connection CnnAne{QStringLiteral("CnnAne")};
     platform::db::Connection cnn2{QStringLiteral("cnn2")};

@@ -1,18 +1,22 @@
 #include "ProductosPrueba.h"
 
+#include "platform/core/Text.h"
 #include "platform/db/KeysetModel.h"
 #include "platform/db/Transaction.h"
 #include "products/BusquedaProductos.h"
 #include "products/CatalogoProductos.h"
 #include "products/CatalogoRapido.h"
 #include "schema/Schema.h"
+#include "shell/BusquedaGlobal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMap>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform::db;
 
@@ -431,6 +435,78 @@ TEST_P(BusquedaTexto, ATextMostProductsHoldShowsTheSameFirstPage) {
     }
 }
 
+// A text many names hold whose names sort late: the walk of the name order starts where the first
+// of them may be, from the first holders kept for each piece of three characters. Whatever is added,
+// renamed or taken out, no holder sorts before where it starts, and the list is the one a plain
+// search in name order gives.
+TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
+    Transaction t(ctx->cnn);
+    for (int id = 100; id < 400; ++id)
+        alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Arandela %1").arg(id)}});
+    for (int id = 1000; id < 3700; ++id)
+        alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Tornillo %1").arg(id)}});
+    t.commit();
+    const QString piezas = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    const QString contiene = GetParam() == Engine::SQLite
+                                 ? QStringLiteral("instr(A.NombreBusqueda, P.Texto) > 0")
+                                 : QStringLiteral("strpos(A.NombreBusqueda, P.Texto) > 0");
+    const auto sinAdelantados = [&] {
+        EXPECT_GT(valor("SELECT COUNT(*) FROM " + piezas).toInt(), 0);
+        EXPECT_EQ(
+            valor("SELECT COUNT(*) FROM " + piezas + " P JOIN Tbl_App_Productos A ON " + contiene +
+                  " AND (A.Nombre < P.Nombre OR (A.Nombre = P.Nombre AND A.Id < P.Id)) WHERE P.Texto <> ''")
+                .toInt(),
+            0);
+    };
+    const auto enOrden = [this](const QString& patron) {
+        QList<qint64> out;
+        for (const QSqlRecord& r :
+             rows(ctx->cnn,
+                  QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE NombreBusqueda LIKE "
+                                 ":p ORDER BY Nombre, Id"),
+                  {{QStringLiteral("p"), patron}}))
+            out << r.value(0).toLongLong();
+        return out;
+    };
+    const auto lista = [this](const QString& texto, int ventana) {
+        TBusquedaProductos m(*ctx);
+        m.setVentana(ventana);
+        TCriterioBusqueda c;
+        c.Nombre = texto;
+        m.BuscarPorNombre(c);
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<qint64> out;
+        for (int f = 0; f < m.rowCount(); ++f)
+            out << m.valor(f, QStringLiteral("Id")).toLongLong();
+        return out;
+    };
+    const auto igualQueEnOrden = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        sinAdelantados();
+        for (const int ventana : {TBusquedaProductos::kVentana, 7})
+            for (const char* texto : {"tornillo", "TORNILLO 1", "ornil", "arandela"}) {
+                const QString patron = '%' + QString::fromUtf8(texto).toLower() + '%';
+                EXPECT_EQ(lista(QString::fromUtf8(texto), ventana), enOrden(patron))
+                    << texto << " ventana " << ventana;
+            }
+    };
+    igualQueEnOrden("alta");
+    // A name that sorts first comes to hold the text, then no longer does; another is taken out.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Abrazadera de tornillo' WHERE Id = 150"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (90, 'Ancla TORNILLO 7')"));
+    igualQueEnOrden("renombrado y alta");
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Abrazadera' WHERE Id = 150"));
+    sql(QStringLiteral("DELETE FROM Tbl_App_Productos WHERE Id IN (90, 1000)"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Id = 50 WHERE Id = 1001"));
+    igualQueEnOrden("renombrado, baja y cambio de Id");
+    // An older file gets the pieces of the rows it holds when the schema is made again.
+    sql("DROP TABLE " + piezas);
+    for (const QString& s : schema::createStatements(schema::Database::Main, ctx->cnn.dialect()))
+        exec(ctx->cnn, s);
+    igualQueEnOrden("esquema hecho de nuevo");
+}
+
 TEST_P(BusquedaTexto, ACodeSearchShowsTheFirstAlternativeThatFinds) {
     Transaction t(ctx->cnn);
     alta(40, {{QStringLiteral("CodigoDeBarras"), QStringLiteral("7509990001234")}});
@@ -554,6 +630,81 @@ TEST_P(BusquedaTexto, DuplicateCodesIgnoreCaseAndMatchLiterally) {
     for (const Caso& c : casos)
         EXPECT_EQ(catalogo.CodigoRepetido(QString::fromUtf8(c.codigo), c.excluir, c.esBarras), c.repetido)
             << c.codigo << " sin " << c.excluir;
+}
+
+// Whatever is typed or pasted into a product name box (half an emoji, characters beyond the first
+// 65,536, NULs) reaches no database as an error, and each engine finds what the other finds.
+TEST_P(BusquedaTexto, AnyTypedTextFindsTheSameOnEveryEngineInEveryNameBox) {
+    alta(50, {{QStringLiteral("Nombre"), QString::fromUtf8("Café de olla")}});
+    alta(51, {{QStringLiteral("Nombre"), QString::fromUtf8("\U0001D538lgebra cuaderno")}});
+    alta(52, {{QStringLiteral("Nombre"), QString::fromUtf8("Taza \U0001F600 feliz")}});
+    const QChar alto(0xD83D), bajo(0xDE00), nulo(0);
+    // No value: the box's whole list, what it finds for a text with nothing in it.
+    const std::pair<QString, std::optional<QList<qint64>>> casos[] = {
+        {QStringLiteral("caf") + alto, QList<qint64>{}},
+        {QStringLiteral("caf") + alto + u'"', QList<qint64>{}},
+        {QStringLiteral("caf") + alto + u'%', QList<qint64>{}},
+        {QString(alto), QList<qint64>{}},
+        {bajo + QStringLiteral("caf"), QList<qint64>{}},
+        {QString::fromUtf8("\U0001D538l"), QList<qint64>{51}},
+        {QString::fromUtf8("\U0001D538"), QList<qint64>{51}},
+        {QString::fromUtf8("\U0001D538LGEBRA"), QList<qint64>{51}},
+        {QString::fromUtf8("\U0001F600"), QList<qint64>{52}},
+        {QString::fromUtf8("a \U0001F600 f"), QList<qint64>{52}},
+        {QString(3, nulo), std::nullopt},
+        {QStringLiteral("caf") + nulo + QString::fromUtf8("é de"), QList<qint64>{50}},
+        {QStringLiteral("\"caf"), QList<qint64>{}}};
+    using Caja = std::function<QList<qint64>(const QString&)>;
+    const std::pair<const char*, Caja> cajas[] = {
+        {"selector", [this](const QString& t) { return porNombre(t); }},
+        {"selector de una ventana de 1", [this](const QString& t) { return porNombre(t, 1); }},
+        {"catálogo",
+         [this](const QString& t) {
+             TCatalogoProductos catalogo(*ctx);
+             KeysetModel m(ctx->cnn);
+             catalogo.AbrirListado(m, {TFiltroListado::Tipo::Nombre, t});
+             while (m.canFetchMore())
+                 m.fetchMore();
+             QList<qint64> out;
+             for (int f = 0; f < m.rowCount(); ++f)
+                 out << m.record(f).value(QStringLiteral("Id")).toLongLong();
+             std::sort(out.begin(), out.end());
+             return out;
+         }},
+        {"catálogo rápido",
+         [this](const QString& t) {
+             TCatalogoRapido m(*ctx);
+             m.Buscar({}, t);
+             while (m.canFetchMore({}))
+                 m.fetchMore({});
+             QList<qint64> out;
+             for (int f = 0; f < m.rowCount(); ++f)
+                 out << m.Id(f);
+             std::sort(out.begin(), out.end());
+             return out;
+         }},
+        // The global search's box leaves control characters out before it asks.
+        {"búsqueda global", [this](const QString& t) {
+             QList<qint64> out;
+             busqueda::Buscar(ctx->cnn, TCategoriaBusqueda::Productos, platform::withoutControlCharacters(t),
+                              [&out](const TEncontrado& e) {
+                                  out << e.Numero;
+                                  return true;
+                              });
+             std::sort(out.begin(), out.end());
+             return out;
+         }}};
+    for (const auto& [caja, buscar] : cajas) {
+        const QList<qint64> vacio = buscar(QString());
+        ASSERT_FALSE(vacio.isEmpty()) << caja;
+        for (const auto& [texto, esperado] : casos) {
+            // NULs shown as "0", each half of a pair as "?".
+            const std::string visto = QString(texto).replace(nulo, u'0').toStdString();
+            QList<qint64> hallados;
+            ASSERT_NO_THROW(hallados = buscar(texto)) << caja << ": " << visto;
+            EXPECT_EQ(hallados, esperado.value_or(vacio)) << caja << ": " << visto;
+        }
+    }
 }
 
 QUVO_MOTORES(BusquedaTexto);

@@ -17,4 +17,23 @@ QString withoutControlCharacters(const QString& text, bool keepTabs) {
     return r;
 }
 
+QString withWholeCharacters(const QString& text) {
+    QString r = text;
+    for (qsizetype k = 0; k < r.size(); ++k) {
+        if (r.at(k).isHighSurrogate() && k + 1 < r.size() && r.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (r.at(k).isSurrogate())
+            r[k] = QChar::ReplacementCharacter;
+    }
+    return r;
+}
+
+qsizetype characterCount(const QString& text) {
+    qsizetype n = 0;
+    for (qsizetype k = 0; k < text.size(); ++k, ++n)
+        if (text.at(k).isHighSurrogate() && k + 1 < text.size() && text.at(k + 1).isLowSurrogate())
+            ++k;
+    return n;
+}
+
 } // namespace platform

@@ -16,4 +16,12 @@ QString elided(const QString& text, int limit = kEchoedTextLimit);
 // change the text.
 QString withoutControlCharacters(const QString& text, bool keepTabs = false);
 
+// `text` with each half of a pair standing alone (half an emoji pasted) replaced by U+FFFD, as the
+// UTF-8 it is sent in would carry it: SQLite reads UTF-16 bound to it taking whatever follows a
+// first half as its second half, so the character after it (a quote, a "%") would vanish.
+QString withWholeCharacters(const QString& text);
+
+// How many characters `text` holds, a pair of halves counting once: what an engine counts.
+qsizetype characterCount(const QString& text);
+
 } // namespace platform

@@ -176,8 +176,9 @@ void checkSqliteFile(const QString& path) {
 
 } // namespace
 
-Connection::Connection(const QString& role)
-    : role_(role), name_(uniqueName(role)), statements_(std::make_unique<StatementCache>()) {}
+Connection::Connection(const QString& role, int pageCacheKiB)
+    : role_(role), name_(uniqueName(role)), pageCacheKiB_(pageCacheKiB),
+      statements_(std::make_unique<StatementCache>()) {}
 
 namespace {
 // Connections whose session was lost, by address: each is removed by its own close().
@@ -334,12 +335,12 @@ void Connection::openImpl(const Target& target, bool mayCreate, const QStringLis
     }
     // WAL with full sync: a power cut loses no committed sale; readers never block the writer.
     // A log that grew past its usual size (a long import, a reader holding it back) is cut
-    // back when it starts again. The page cache holds up to 32 MiB, as pages are read: the
-    // default 2 MiB is less than the lines of a global invoice, whose read would then fetch
-    // every page again from the file.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                               "PRAGMA journal_size_limit=67108864", "PRAGMA cache_size=-32768"}) {
-        if (!q.exec(QString::fromLatin1(pragma))) {
+    // back when it starts again. The page cache is the size the connection's owner gave it.
+    for (const QString& pragma :
+         {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+          QStringLiteral("PRAGMA journal_size_limit=67108864"),
+          QStringLiteral("PRAGMA cache_size=-%1").arg(pageCacheKiB_)}) {
+        if (!q.exec(pragma)) {
             const DbError e = errorAlAbrir(q.lastError());
             q.finish();
             db.close();

@@ -147,7 +147,12 @@ struct Opening {
 // One named connection of one thread. Several Connection objects may point at one target.
 class Connection {
 public:
-    explicit Connection(const QString& role);
+    // SQLite's own page cache size: room for the pages of the lookups and short documents a
+    // connection serves. Each connection's cache is memory of the process for as long as it is
+    // open, filled as pages are read and never handed back.
+    static constexpr int kDefaultPageCacheKiB = 2048;
+    // `pageCacheKiB`: how much of a SQLite file's pages the session keeps (a server keeps its own).
+    explicit Connection(const QString& role, int pageCacheKiB = kDefaultPageCacheKiB);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -215,6 +220,7 @@ private:
     int depth_ = 0;
     int answerWaitMs_ = 0;
     int generation_ = 0; // bumped on every open, so guards of a closed session stay inert
+    int pageCacheKiB_;
     std::unique_ptr<StatementCache> statements_;
     std::unique_ptr<SqliteCheckpoint> checkpoint_; // SQLite files only
     QHash<QString, QVariant> memo_;

@@ -1,5 +1,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/SqliteLibrary.h"
+
+#include "platform/core/Text.h"
+
 #include <QStringList>
 #include <iterator>
 #include <string>
@@ -130,8 +133,9 @@ QString Dialect::trigramFilter(const QString& table, const QString& idExpr, cons
 }
 
 QString Dialect::trigramQuery(const QStringList& columns, const QString& text) {
-    // One phrase: quotes doubled, so nothing typed is read as query syntax.
-    QString phrase = text;
+    // One phrase: quotes doubled, so nothing typed is read as query syntax, and no half of a pair
+    // standing alone to take the closing quote with it.
+    QString phrase = platform::withWholeCharacters(text);
     phrase.replace(u'"', QStringLiteral("\"\""));
     return '{' + columns.join(u' ') + QStringLiteral("} : \"") + phrase + u'"';
 }

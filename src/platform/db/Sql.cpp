@@ -1,6 +1,7 @@
 #include "platform/db/Sql.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/db/FileBound.h"
 #include "platform/db/ServerBound.h"
 #include "platform/db/ServerWait.h"
@@ -449,7 +450,7 @@ QString storedValueExpr(const QString& expr, const QString& from, const QString&
 QString likePattern(const QString& text, bool contains) {
     QString p;
     p.reserve(text.size() + 4);
-    for (const QChar c : text) {
+    for (const QChar c : withWholeCharacters(text)) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
             p += QLatin1Char('\\');
         p += c;

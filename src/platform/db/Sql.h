@@ -48,6 +48,7 @@ void execScript(Connection& cnn, const QString& script);
 
 // A typed text made a LIKE pattern that matches it literally: % _ and \ are escaped with \, so
 // the statement must say ESCAPE '\'. `contains` wraps it in % for a search anywhere in the value.
+// A half of a pair standing alone is sent as U+FFFD, as the UTF-8 sent to a server carries it.
 QString likePattern(const QString& text, bool contains);
 
 // A page that starts after a row compares with that row's value as stored, not as it was read:
