@@ -135,10 +135,12 @@ void quitarMonedero(Connection& cnn, qint64 id, double puntos, int nota, double 
 // The refund leaves the drawer: the sale's cashier's accumulated cash falls by it, while the
 // sale is still in an open shift (a closed one's cash was already counted and cleared).
 void bajarEfectivoAcumulado(Connection& cnn, const QVariant& usuario, double cantidad) {
-    exec(cnn,
-         QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                        "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
-         {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
+    exec(
+        cnn,
+        QStringLiteral(
+            "UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = ROUND(CAST(COALESCE(CantidadAcumulada, "
+            "0) - :cantidad AS NUMERIC), 2) WHERE Usuario = :usuario"),
+        {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
 }
 
 // Whether any instalment of the credit sale `nota` has a payment.

@@ -532,8 +532,9 @@ void TCorteDeCaja::limpiarEfectivoAcumulado(const TResultadoCorte& r) {
     // cash for the next cut.
     for (const auto& [usuario, cantidad] : r.Acumulado)
         exec(ctx_.cnn,
-             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = CantidadAcumulada - "
-                            ":cantidad WHERE Usuario = :usuario"),
+             QStringLiteral(
+                 "UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = ROUND(CAST(CantidadAcumulada - "
+                 ":cantidad AS NUMERIC), 2) WHERE Usuario = :usuario"),
              {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), usuario}});
 }
 

@@ -374,9 +374,17 @@ int TCredito::aplicar(const TDatosPagoCredito& d, int cliente, const QList<Nota>
         const QString nombre =
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
                         {{QStringLiteral("id"), cliente}}));
-        DepositarEnBanco(cnn, d.CuentaBanco, d.Cantidad,
-                         QStringLiteral("Abono a Crédito No. %1 Cliente: ").arg(ultima) + nombre,
-                         platform::Clock::now(), recibo);
+        // A deposit the account's balance cannot take refuses the whole payment with the bank's
+        // own message; a database fault stays what it is.
+        try {
+            DepositarEnBanco(cnn, d.CuentaBanco, d.Cantidad,
+                             QStringLiteral("Abono a Crédito No. %1 Cliente: ").arg(ultima) + nombre,
+                             platform::Clock::now(), recibo);
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            throw TRechazoCredito(QString::fromStdString(e.what()));
+        }
     }
     tx.commit();
     return recibo;

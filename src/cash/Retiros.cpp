@@ -48,10 +48,12 @@ int TRetiros::RegistrarRetiro(const TDatosRetiro& d) {
              {QStringLiteral("responsable"), d.Responsable},
              {QStringLiteral("motivo"), d.Motivo},
              {QStringLiteral("usuario"), ctx_.ConfUsuario}}));
-        // A cashier without accumulated cash gets no row: it may go negative, never appear.
+        // A cashier without accumulated cash gets no row: it may go negative, never appear. Kept to
+        // the centavo, never at the binary residue of the subtraction.
         exec(cnn,
              QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                            "COALESCE(CantidadAcumulada, 0) - :cantidad WHERE Usuario = :usuario"),
+                            "ROUND(CAST(COALESCE(CantidadAcumulada, 0) - :cantidad AS NUMERIC), 2) WHERE "
+                            "Usuario = :usuario"),
              {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("usuario"), ctx_.ConfUsuario}});
         if (ctx_.ConfRetirosAEgresos == QLatin1String("1"))
             exec(cnn,
@@ -84,7 +86,8 @@ bool TRetiros::CancelarRetiro(int id) {
         exec(
             cnn,
             QStringLiteral("UPDATE Tbl_Tmp_EfectivoAcumulado SET CantidadAcumulada = "
-                           "COALESCE(CantidadAcumulada, 0) + :cantidad WHERE Usuario = :usuario"),
+                           "ROUND(CAST(COALESCE(CantidadAcumulada, 0) + :cantidad AS NUMERIC), 2) WHERE "
+                           "Usuario = :usuario"),
             {{QStringLiteral("cantidad"), r->value(0).toDouble()}, {QStringLiteral("usuario"), r->value(1)}});
         exec(cnn, QStringLiteral("DELETE FROM Tbl_App_KardexRetiros WHERE Id = :id"), p);
         return true;

@@ -112,7 +112,8 @@ TInventarioFisico::TAgregado TInventarioFisico::Agregar(const TProductoContado& 
     if (const int fila = Buscada(p.Id); fila >= 0) {
         if (!PermitirRepetidos)
             return TAgregado::Repetida;
-        Lineas[static_cast<size_t>(fila)].Cantidad += cantidad;
+        double& contada = Lineas[static_cast<size_t>(fila)].Cantidad;
+        contada = RedondeaDigitos(contada + cantidad, 4);
         return TAgregado::Sumada;
     }
     Lineas.push_back(lineaContada(p, cantidad, ExistenciaDe(p.Id)));
@@ -225,10 +226,12 @@ void TInventarioFisico::Guardar(const QString& nombre) const {
             const Params clave{{QStringLiteral("cantidad"), l.Cantidad},
                                {QStringLiteral("nombre"), n},
                                {QStringLiteral("codigo"), l.Id}};
-            if (execCount(ctx_.cnn,
-                          QStringLiteral("UPDATE Tbl_App_InvFisGuardado SET Cantidad = Cantidad + :cantidad "
-                                         "WHERE Nombre = :nombre AND Codigo = :codigo"),
-                          clave) > 0)
+            if (execCount(
+                    ctx_.cnn,
+                    // Counts keep four decimals, as the stock they are compared with.
+                    QStringLiteral("UPDATE Tbl_App_InvFisGuardado SET Cantidad = ROUND(CAST(Cantidad + "
+                                   ":cantidad AS NUMERIC), 4) WHERE Nombre = :nombre AND Codigo = :codigo"),
+                    clave) > 0)
                 continue;
             exec(ctx_.cnn,
                  QStringLiteral(

@@ -141,13 +141,15 @@ void TDevolucionCompra::devolverUnaVez(const QList<TRenglonDevolucion>& renglone
         const QDateTime ahora = platform::Clock::now();
         for (const TRenglonDevolucion& r : renglones) {
             const Params linea{{QStringLiteral("id"), r.Linea}, {QStringLiteral("cantidad"), r.Cantidad}};
+            // What is left of the line and its subtotal keep four decimals, as the stock and the
+            // money columns do: a line returned whole is left at 0, never at a binary residue.
             exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_KardexCompras SET Cantidad = Cantidad - :cantidad WHERE Id = :id"),
+                 QStringLiteral("UPDATE Tbl_App_KardexCompras SET Cantidad = ROUND(CAST(Cantidad - :cantidad "
+                                "AS NUMERIC), 4) WHERE Id = :id"),
                  linea);
             exec(cnn,
-                 QStringLiteral(
-                     "UPDATE Tbl_App_KardexCompras SET Subtotal = Cantidad * Precio WHERE Id = :id"),
+                 QStringLiteral("UPDATE Tbl_App_KardexCompras SET Subtotal = ROUND(CAST(Cantidad * Precio AS "
+                                "NUMERIC), 4) WHERE Id = :id"),
                  {{QStringLiteral("id"), r.Linea}});
             double existencia = 0;
             TProducto producto(ctx_);

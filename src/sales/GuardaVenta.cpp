@@ -465,16 +465,17 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
 
     if (ctx_.ConfLimiteEfectivo != 0) {
         // One row per user, made or added to in one statement, so tills of the same user never
-        // start a second row nor lose each other's cash.
+        // start a second row nor lose each other's cash. The sum is rounded to the centavo as an
+        // exact number, so the column never keeps a running sum's binary residue.
         marca("3752");
         if (RedondeaMoneda(e.pagos.efectivo) > 0)
             marca("3759");
         execCount(
             cnn,
-            QStringLiteral(
-                "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (:usuario, "
-                ":cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
-                "COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + excluded.CantidadAcumulada"),
+            QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES "
+                           "(:usuario, :cantidad) ON CONFLICT (Usuario) DO UPDATE SET CantidadAcumulada = "
+                           "ROUND(CAST(COALESCE(Tbl_Tmp_EfectivoAcumulado.CantidadAcumulada, 0) + "
+                           "excluded.CantidadAcumulada AS NUMERIC), 2)"),
             {{QStringLiteral("usuario"), ctx_.ConfUsuario},
              {QStringLiteral("cantidad"), RedondeaMoneda(e.pagos.efectivo) > 0 ? g.EfectivoPagado : 0.0}});
     }

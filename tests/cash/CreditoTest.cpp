@@ -278,6 +278,30 @@ TEST_P(Credito, DepositoEnBancoYSuDeshacer) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), 0);
 }
 
+TEST_P(Credito, UnDepositoQueElBancoNoAdmiteRechazaElPagoSinEscribirNada) {
+    nota(1, 100, -5);
+    sql(QStringLiteral("UPDATE Tbl_App_CuentasBancos SET Saldo = 9999999950 WHERE Id = 1"));
+    const qint64 antes =
+        numero(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 21"));
+    TDatosPagoCredito d = pago(60);
+    d.CuentaBanco = 1;
+    try {
+        TCredito(*ctx).Abonar(d, 7);
+        ADD_FAILURE() << "the deposit past the cap was taken";
+    } catch (const TRechazoCredito& e) {
+        EXPECT_EQ(e.Mensaje, QStringLiteral("El saldo de la cuenta \"Banorte - 0123\" quedaría en "
+                                            "$10,000,000,010.00 y debe estar entre -$9,999,999,999.99 y "
+                                            "$9,999,999,999.99; no se guardó nada, gracias!"));
+    }
+    EXPECT_EQ(estado(1), QStringLiteral("100.00|Sin Pago|abierta"));
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCredito")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexCredito")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Bancos")), 0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_Hist_Bancos")), 0);
+    EXPECT_DOUBLE_EQ(saldoBanco(), 9999999950);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Consecutivo FROM Tbl_App_Consecutivos2 WHERE Id = 21")), antes);
+}
+
 TEST_P(Credito, UnaFallaNoCambiaNada) {
     nota(1, 100, -5);
     nota(2, 50, 10);

@@ -7,6 +7,7 @@
 #include "shell/Instalacion.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace platform::db;
 
@@ -90,6 +91,34 @@ TEST_P(Retiros, CancelarBorraSuEgresoYDevuelveElEfectivo) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_MovimientosFinanzas")), 1);
     EXPECT_EQ(numero(QStringLiteral("SELECT Retiro FROM Tbl_App_MovimientosFinanzas")), segundo);
     EXPECT_FALSE(retiros.CancelarRetiro(primero)) << "already gone";
+}
+
+TEST_P(Retiros, ElAcumuladoQuedaEnCentavosSinResiduoBinario) {
+    // Each row: the cashier's accumulated cash, the withdrawals taken one by one, what is left,
+    // and what is back once the first of them is cancelled.
+    struct Caso {
+        double acumulado;
+        std::vector<double> retiros;
+        double queda, alCancelar;
+    };
+    const Caso casos[] = {
+        {0.3, {0.1, 0.2}, 0, 0.1},
+        {1.1, {0.7, 0.4}, 0, 0.7},
+        {0.3, {0.1}, 0.2, 0.3},
+        {100.1, {0.7, 0.4, 99}, 0, 0.7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.acumulado);
+        sql(QStringLiteral("DELETE FROM Tbl_Tmp_EfectivoAcumulado"));
+        acumulado(1, c.acumulado);
+        TRetiros retiros(*ctx);
+        std::vector<int> ids;
+        for (double r : c.retiros)
+            ids.push_back(retiros.RegistrarRetiro({r, false, QStringLiteral("Ana"), 4}));
+        EXPECT_EQ(acumuladoDe(1).toDouble(), c.queda);
+        ASSERT_TRUE(retiros.CancelarRetiro(ids.front()));
+        EXPECT_EQ(acumuladoDe(1).toDouble(), c.alCancelar);
+    }
 }
 
 TEST_P(Retiros, UnaFallaNoDejaNadaAMedias) {

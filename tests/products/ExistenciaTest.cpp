@@ -151,6 +151,52 @@ TEST_P(Existencias, LinesMovedTogetherEndAsMovedOneByOne) {
     }
 }
 
+TEST_P(Existencias, SumsLandOnTheRoundedFigureNotOnABinaryResidue) {
+    // Each row: the stock a product starts with, the movements made of it, and the stock they leave,
+    // exactly, whether moved one by one in the main stock or a warehouse, or together in one batch.
+    struct Caso {
+        double inicial;
+        std::vector<double> movimientos;
+        double queda;
+    };
+    const Caso casos[] = {
+        {0, {0.1, 0.2}, 0.3},
+        {1.1, {-0.7, -0.4}, 0},
+        {0, {0.7, 0.1, -0.8}, 0},
+        {0, {25.5, -0.3, -0.1, -12.35}, 12.75},
+        {0, {100.3, -0.1, -0.2, -50}, 50},
+    };
+    int id = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.inicial << " and " << c.movimientos.size() << " movements");
+        ++id;
+        alta(id, {{QStringLiteral("Existencia"), c.inicial}});
+        mover(id, 6, c.inicial);
+        for (double m : c.movimientos) {
+            mover(id, 0, m);
+            mover(id, 6, m);
+        }
+        EXPECT_EQ(existenciaPrincipal(id), c.queda);
+        EXPECT_EQ(existenciaAlmacen(id, 6).value_or(-99), c.queda);
+
+        ++id;
+        alta(id, {{QStringLiteral("Existencia"), c.inicial}});
+        {
+            Transaction documento(ctx->cnn);
+            std::vector<std::unique_ptr<TProducto>> productos;
+            TLoteExistencias lote(*ctx);
+            for (double m : c.movimientos) {
+                productos.push_back(std::make_unique<TProducto>(*ctx));
+                ASSERT_TRUE(productos.back()->SelProductoParaGuardarVenta(QString::number(id)));
+                lote.Agregar(*productos.back(), QVVenta, 0, m, 1);
+            }
+            lote.Aplicar();
+            documento.commit();
+        }
+        EXPECT_EQ(existenciaPrincipal(id), c.queda);
+    }
+}
+
 // A component gone from the catalogue fails the lines moved together as it fails one by one.
 TEST_P(Existencias, LinesMovedTogetherFailOnAProductThatIsGone) {
     alta(1, {{QStringLiteral("TipoProducto"), 3}});

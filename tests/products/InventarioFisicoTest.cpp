@@ -196,6 +196,33 @@ TEST_P(InventarioFisico, RowsReadTheCountedWarehouseAndRepeatsAddOnlyWhenAllowed
     EXPECT_EQ(l.Diferencia(), 0);
 }
 
+TEST_P(InventarioFisico, CountsAddedUpLandOnTheirDecimalsNotOnABinaryResidue) {
+    // Each row: two counts of the same product, added on the screen and then saved twice under
+    // one name; the sum is what was typed, on screen and in the saved row.
+    const struct {
+        const char* nombre;
+        double primera, segunda, suma;
+    } casos[] = {{"decimos", 0.1, 0.2, 0.3}, {"granel", 1.1, 2.2, 3.3}, {"gramos", 0.0001, 0.0002, 0.0003}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TInventarioFisico inv(*p);
+        inv.PermitirRepetidos = true;
+        const auto leche = inv.Buscar(QStringLiteral("1")).Producto;
+        inv.Agregar(leche, c.primera);
+        inv.Agregar(leche, c.segunda);
+        ASSERT_EQ(inv.Lineas.size(), 1u);
+        EXPECT_EQ(inv.Lineas[0].Cantidad, c.suma);
+        for (double cantidad : {c.primera, c.segunda}) {
+            inv.Lineas[0].Cantidad = cantidad;
+            inv.Guardar(QString::fromLatin1(c.nombre));
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_InvFisGuardado WHERE Nombre = :n"),
+                        {{QStringLiteral("n"), QString::fromLatin1(c.nombre)}})
+                      .toDouble(),
+                  c.suma);
+    }
+}
+
 TEST_P(InventarioFisico, AppliedCountsRecordEverythingInOneGoAndMoveStockOnlyWithAutomaticAdjustments) {
     const struct {
         const char* caso;

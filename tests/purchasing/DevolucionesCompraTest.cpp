@@ -5,6 +5,7 @@
 #include "purchasing/DevolucionesCompra.h"
 
 #include <QSqlRecord>
+#include <vector>
 
 using namespace platform::db;
 
@@ -117,6 +118,35 @@ TEST_P(DevolucionCompra, LinesTotalsStockAndPayableFollowTheReturn) {
             EXPECT_NEAR(cuenta->value(1).toDouble(), k.saldo, 1e-9);
             EXPECT_EQ(cuenta->value(2).toBool(), k.pagado);
         }
+    }
+}
+
+TEST_P(DevolucionCompra, ReturnsInPartsLeaveTheLineOnItsDecimalsNotOnABinaryResidue) {
+    // Each row: what a line of product 1 bought, the returns made of it one by one, and what the
+    // line holds after them; the subtotal follows at 11.60 a unit, on four decimals.
+    struct Caso {
+        double comprado;
+        std::vector<double> devoluciones;
+        double resto, subtotal;
+    };
+    const Caso casos[] = {
+        {0.3, {0.1, 0.2}, 0, 0}, {1.1, {0.7, 0.4}, 0, 0},      {1.1, {0.7}, 0.4, 4.64},
+        {0.3, {0.1}, 0.2, 2.32}, {10.3, {0.1, 0.2, 5}, 5, 58},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comprado);
+        TCompra k = compra({{1, {c.comprado, 10}}});
+        k.Documento = QString::number(++documento_);
+        const auto g = guardar(k);
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        for (double d : c.devoluciones)
+            ASSERT_TRUE(devolver({renglon(g->Id, 1, d)})) << dialogos.lastMessage().toStdString();
+        const auto linea = first(
+            ctx->cnn, QStringLiteral("SELECT Cantidad, Subtotal FROM Tbl_App_KardexCompras WHERE Saldo = :s"),
+            {{QStringLiteral("s"), g->Id}});
+        ASSERT_TRUE(linea);
+        EXPECT_EQ(linea->value(0).toDouble(), c.resto);
+        EXPECT_EQ(linea->value(1).toDouble(), c.subtotal);
     }
 }
 
