@@ -1694,8 +1694,9 @@ TEST_P(OraculoCfdi, UnDescuentoAntesDeFacturarLlegaALaFactura) {
         }
         EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
         EXPECT_LE(saldoCredito(notas.front()), adeudoAntes);
-        if (!k.cancelada)
+        if (!k.cancelada) {
             EXPECT_EQ(saldoCredito(notas.front()), std::llround(k.adeudo * 100));
+        }
     }
 }
 
