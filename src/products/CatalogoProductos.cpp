@@ -799,7 +799,7 @@ void TCatalogoProductos::TerminarPiezasCortas() {
         for (const qint64 id : nuevos_)
             ids << QString::number(id);
         exec(ctx_.cnn, schema::firstHoldersRowsStatement(t, ctx_.cnn.dialect()),
-             {{QStringLiteral("ids"), '[' + ids.join(',') + ']'}});
+             {{QStringLiteral("ids"), QString('[' + ids.join(',') + ']')}});
     }
     for (const QString& sql : disparadoresApartados_)
         exec(ctx_.cnn, sql);

@@ -564,7 +564,7 @@ TEST_P(ImportaProductos, LosPrimerosDeCadaPiezaSonLosQueDaElLlenado) {
                  ctx->cnn,
                  QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE NombreBusqueda LIKE :p ORDER BY "
                                 "Nombre, Id"),
-                 {{QStringLiteral("p"), '%' + texto + '%'}}))
+                 {{QStringLiteral("p"), QString('%' + texto + '%')}}))
             out << f.at(0).toLongLong();
         return out;
     };
