@@ -343,11 +343,13 @@ QString firstHoldersUpsert(const QString& pieces) {
 // table's do (its copy may be set after them), folding the two letters outside ASCII that its LIKE
 // folds to ASCII. The folded name is as long as the name (each fold is a letter for a letter, and
 // SQLite's lower() folds ASCII only), so `length` may be given the name to spare folding it again.
+// The rows are read first (CROSS JOIN keeps that order): with the positions outside, a bulk save's
+// rows were looked up and folded once per position.
 QString sqliteFirstHolderPieces(const QString& table, const QString& from, const QString& length) {
     return "SELECT replace(replace(substr(R.F, P.N, 3), '" + QString(QChar(0x212A)) + "', 'k'), '" +
-           QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R, " + table +
-           "_Posiciones P WHERE P.N <= " + length + " - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " + from +
-           " R WHERE " + length + " > " + QString::number(kShortTextPositions + 2);
+           QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R CROSS JOIN " +
+           table + "_Posiciones P WHERE P.N <= " + length + " - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " +
+           from + " R WHERE " + length + " > " + QString::number(kShortTextPositions + 2);
 }
 
 // SQLite's first holder of each piece of the table's rows that `filter` (a condition on T) leaves.
