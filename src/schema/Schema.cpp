@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace schema {
 
@@ -330,10 +331,8 @@ QStringList shortTextStatements(const Table& t, const platform::db::Dialect& dia
     return out;
 }
 
-// The first holders of each three-character piece of a folded name (see firstHoldersTable). A row's
-// pieces are added when new and lowered when a row sorting before the one kept holds them; a row
-// taken out or renamed leaves its pieces' rows as they are, still no later than any holder.
-QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& dialect) {
+// The key and the name column of a table's first holders (see firstHoldersTable).
+std::pair<QString, QString> firstHoldersColumns(const Table& t) {
     QString key, column;
     for (const Column& c : t.columns)
         if (c.primaryKey)
@@ -341,35 +340,79 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
     for (const Table::FoldedSearch& f : t.foldSearch)
         if (f.folded == t.firstHolders)
             column = f.column;
+    return {key, column};
+}
+
+// Lowers the kept row of each piece the new rows hold when one of them sorts before it; a piece not
+// kept yet gets it. One statement, so the per-row trigger reads and writes each piece's row once.
+QString firstHoldersUpsert(const QString& pieces) {
+    return " ON CONFLICT (Texto) DO UPDATE SET Nombre = EXCLUDED.Nombre, Id = EXCLUDED.Id WHERE "
+           "EXCLUDED.Nombre < " +
+           pieces + ".Nombre OR (EXCLUDED.Nombre = " + pieces + ".Nombre AND EXCLUDED.Id < " + pieces +
+           ".Id)";
+}
+
+// SQLite's pieces (Texto, Nombre, Id) of the rows `from` gives as R with columns F (the folded
+// name), Nombre and Id: its triggers work the folded name out from the name itself, as the text
+// table's do (its copy may be set after them), folding the two letters outside ASCII that its LIKE
+// folds to ASCII. The folded name is as long as the name (each fold is a letter for a letter, and
+// SQLite's lower() folds ASCII only), so `length` may be given the name to spare folding it again.
+// The rows are read first (CROSS JOIN keeps that order): with the positions outside, a bulk save's
+// rows were looked up and folded once per position.
+QString sqliteFirstHolderPieces(const QString& table, const QString& from, const QString& length) {
+    return "SELECT replace(replace(substr(R.F, P.N, 3), '" + QString(QChar(0x212A)) + "', 'k'), '" +
+           QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R CROSS JOIN " +
+           table + "_Posiciones P WHERE P.N <= " + length + " - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " +
+           from + " R WHERE " + length + " > " + QString::number(kShortTextPositions + 2);
+}
+
+// SQLite's first holder of each piece of the table's rows that `filter` (a condition on T) leaves.
+QString sqliteFirstHolders(const Table& t, const platform::db::Dialect& dialect, const QString& filter) {
+    const auto [key, column] = firstHoldersColumns(t);
+    const QString rows = "(SELECT " + dialect.foldForSearch("T." + column) + " AS F, T." + column +
+                         " AS Nombre, T." + key + " AS Id FROM " + t.name + " T" +
+                         (filter.isEmpty() ? QString() : " WHERE " + filter) + ')';
+    return "SELECT Texto, Nombre, Id FROM (SELECT X.Texto, X.Nombre, X.Id, ROW_NUMBER() OVER (PARTITION BY "
+           "X.Texto ORDER BY X.Nombre, X.Id) AS Orden FROM (" +
+           sqliteFirstHolderPieces(t.name, rows, QStringLiteral("length(R.F)")) + ") X) Y WHERE Orden = 1";
+}
+
+// The first holders of each three-character piece of a folded name (see firstHoldersTable). A row's
+// pieces are added when new and lowered when a row sorting before the one kept holds them; a row
+// taken out or renamed leaves its pieces' rows as they are, still no later than any holder.
+QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& dialect) {
+    const auto [key, column] = firstHoldersColumns(t);
     const QString pieces = firstHoldersTable(t.name);
     QStringList out;
     out << "CREATE TABLE IF NOT EXISTS " + pieces +
                " (\n  Texto VARCHAR(12) NOT NULL PRIMARY KEY,\n  Nombre VARCHAR(250),\n  Id INTEGER NOT "
                "NULL\n)" +
                (dialect.statementTriggers() ? QString() : QStringLiteral(" WITHOUT ROWID"));
-    // Only where the kept row sorts after the new one: the others are neither written nor locked.
-    const auto bajar = [&](const QString& row, const QString& texts) -> QString {
-        return "UPDATE " + pieces + " SET Nombre = " + row + '.' + column + ", Id = " + row + '.' + key +
-               " WHERE Texto IN (" + texts + ") AND (" + row + '.' + column + " < Nombre OR (" + row + '.' +
-               column + " = Nombre AND " + row + '.' + key + " < Id))";
-    };
     if (dialect.statementTriggers()) {
-        // The folded copy is set before the row is stored.
-        const auto texts = [&](const QString& row) -> QString {
-            return "SELECT substr(" + row + '.' + t.firstHolders +
-                   ", N.N, 3) FROM generate_series(1, char_length(" + row + '.' + t.firstHolders +
-                   ") - 2) N (N)";
+        // The folded copy is set before the row is stored. `rows` gives R; each piece once, with
+        // the first of its holders among them, in the pieces' order, so two sessions adding the
+        // same new pieces wait for each other, never in a ring.
+        const auto upsert = [&](const QString& row, const QString& from) -> QString {
+            return "INSERT INTO " + pieces +
+                   " (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT substr(" +
+                   row + '.' + t.firstHolders + ", N.N, 3), " + row + '.' + column + ", " + row + '.' + key +
+                   " FROM " + from + "generate_series(1, char_length(" + row + '.' + t.firstHolders +
+                   ") - 2) N (N)) X (T, Nombre, Id) ORDER BY X.T, X.Nombre, X.Id" +
+                   firstHoldersUpsert(pieces);
         };
         const QString function = pieces.toLower();
-        // In one order, so two sessions adding the same new pieces wait for each other, never in a ring.
+        const QString added = function + QStringLiteral("_nuevos");
         out << "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
-                   "INSERT INTO " + pieces + " (Texto, Nombre, Id) SELECT DISTINCT X.T, NEW." + column +
-                   ", NEW." + key + " FROM (" + texts(QStringLiteral("NEW")) +
-                   ") X (T) ORDER BY 1 ON CONFLICT DO NOTHING; " +
-                   bajar(QStringLiteral("NEW"), texts(QStringLiteral("NEW"))) + "; RETURN NULL; END $$";
+                   upsert(QStringLiteral("NEW"), {}) + "; RETURN NULL; END $$";
+        // Inserts are taken once per statement, as the short texts' are: a bulk save's block of
+        // rows sorts out its pieces together instead of row by row.
+        out << "CREATE OR REPLACE FUNCTION " + added +
+                   "() RETURNS trigger LANGUAGE plpgsql SET jit = off AS $$ BEGIN " +
+                   upsert(QStringLiteral("R"), QStringLiteral("Nuevos R CROSS JOIN LATERAL ")) +
+                   "; RETURN NULL; END $$";
         out << "DROP TRIGGER IF EXISTS " + pieces + "_ai ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_ai AFTER INSERT ON " + t.name +
-                   " FOR EACH ROW EXECUTE FUNCTION " + function + "()";
+                   " REFERENCING NEW TABLE AS Nuevos FOR EACH STATEMENT EXECUTE FUNCTION " + added + "()";
         out << "DROP TRIGGER IF EXISTS " + pieces + "_au ON " + t.name;
         out << "CREATE TRIGGER " + pieces + "_au AFTER UPDATE OF " + column + ", " + t.firstHolders + ", " +
                    key + " ON " + t.name + " FOR EACH ROW WHEN (OLD." + t.firstHolders +
@@ -385,39 +428,30 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
                    ") ORDER BY X.T, X.Nombre, X.Id";
         return out;
     }
-    // SQLite's triggers work the folded name out from the name itself, as the text table's do (its
-    // copy may be set after them), folding the two letters outside ASCII that its LIKE folds to ASCII;
-    // they take no WITH, so the positions come from the short texts' table of them.
+    // SQLite's triggers take no WITH, so the positions come from the short texts' table of them.
     const QString positions = t.name + QStringLiteral("_Posiciones");
     const QString last = QString::number(kShortTextPositions);
     out << "CREATE TABLE IF NOT EXISTS " + positions + " (N INTEGER PRIMARY KEY)";
     out << "INSERT INTO " + positions +
                " (N) WITH RECURSIVE P (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM P WHERE N < " + last +
                ") SELECT N FROM P WHERE NOT EXISTS (SELECT 1 FROM " + positions + ')';
-    // The pieces of the rows `from` gives as F (the folded name), Nombre and Id.
-    const auto texts = [&](const QString& from) -> QString {
-        return "SELECT replace(replace(substr(R.F, P.N, 3), '" + QString(QChar(0x212A)) + "', 'k'), '" +
-               QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R, " + positions +
-               " P WHERE P.N <= length(R.F) - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " + from +
-               " R WHERE length(R.F) > " + QString::number(kShortTextPositions + 2);
-    };
+    // One upsert of the new row's pieces. Its conflict clause is its own: a statement writing products
+    // with OR IGNORE or OR REPLACE lends that to a trigger's plain INSERT, never to an upsert.
     const QString nueva = "(SELECT " + dialect.foldForSearch("new." + column) + " AS F, new." + column +
                           " AS Nombre, new." + key + " AS Id)";
-    // No conflict clause: a statement writing products with one of its own would lend it to this.
-    const QString added =
-        "INSERT INTO " + pieces + " (Texto, Nombre, Id) SELECT DISTINCT X.Texto, X.Nombre, X.Id FROM (" +
-        texts(nueva) + ") X WHERE NOT EXISTS (SELECT 1 FROM " + pieces + " Q WHERE Q.Texto = X.Texto); " +
-        bajar(QStringLiteral("new"), "SELECT Texto FROM (" + texts(nueva) + ')') + ';';
-    const QString trigger = "CREATE TRIGGER IF NOT EXISTS " + pieces;
+    const QString added = "INSERT INTO " + pieces +
+                          " (Texto, Nombre, Id) SELECT DISTINCT Texto, Nombre, Id FROM (" +
+                          sqliteFirstHolderPieces(t.name, nueva, "length(new." + column + ')') +
+                          ") WHERE TRUE" + firstHoldersUpsert(pieces) + ';';
+    // Replaced, not kept, so a database made with an earlier body gets this one.
+    for (const char* suffix : {"_ai", "_au"})
+        out << "DROP TRIGGER IF EXISTS " + pieces + QLatin1String(suffix);
+    const QString trigger = "CREATE TRIGGER " + pieces;
     out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + added + " END";
     out << trigger + "_au AFTER UPDATE OF " + column + ", " + key + " ON " + t.name + " WHEN old." + column +
                " IS NOT new." + column + " OR old." + key + " IS NOT new." + key + " BEGIN " + added + " END";
-    out << "INSERT INTO " + pieces +
-               " (Texto, Nombre, Id) SELECT Texto, Nombre, Id FROM (SELECT X.Texto, X.Nombre, X.Id, "
-               "ROW_NUMBER() OVER (PARTITION BY X.Texto ORDER BY X.Nombre, X.Id) AS Orden FROM (" +
-               texts("(SELECT " + dialect.foldForSearch("T." + column) + " AS F, T." + column +
-                     " AS Nombre, T." + key + " AS Id FROM " + t.name + " T)") +
-               ") X) Y WHERE Orden = 1 AND NOT EXISTS (SELECT 1 FROM " + pieces + ')';
+    out << "INSERT INTO " + pieces + " (Texto, Nombre, Id) " + sqliteFirstHolders(t, dialect, {}) +
+               " AND NOT EXISTS (SELECT 1 FROM " + pieces + ')';
     return out;
 }
 
@@ -441,8 +475,19 @@ QString firstHoldersTable(const QString& table) {
     return table + QStringLiteral("_Primeros");
 }
 
+QString firstHoldersRowsStatement(const Table& t, const platform::db::Dialect& dialect) {
+    const QString key = firstHoldersColumns(t).first;
+    return "INSERT INTO " + firstHoldersTable(t.name) + " (Texto, Nombre, Id) " +
+           sqliteFirstHolders(t, dialect, "T." + key + " IN (SELECT value FROM json_each(:ids))") +
+           firstHoldersUpsert(firstHoldersTable(t.name));
+}
+
 QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");
+}
+
+QString firstHoldersInsertTrigger(const QString& table) {
+    return firstHoldersTable(table) + QStringLiteral("_ai");
 }
 
 QString shortTextInsertTrigger(const QString& table) {

@@ -3,6 +3,7 @@
 #include "admin/ImportaProductos.h"
 #include "LibroXlsPrueba.h"
 #include "platform/db/Sql.h"
+#include "products/BusquedaProductos.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
@@ -89,6 +90,15 @@ protected:
                                                    QStringLiteral(" ORDER BY Id")))
             r << f.at(0).toString();
         return r;
+    }
+    // The statement of the schema that fills `tabla` (a table of the products' pieces) when empty.
+    QString llenado(const QString& tabla) {
+        const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+        for (const QString& s : schema::tableStatements(t, ctx->cnn.dialect()))
+            if (s.startsWith(QLatin1String("INSERT")) && s.contains(" INTO " + tabla + " ("))
+                return s;
+        ADD_FAILURE() << "no statement fills " << tabla.toStdString();
+        return {};
     }
     QTemporaryDir dir;
 };
@@ -496,8 +506,7 @@ TEST_P(ImportaProductos, LasPiezasCortasSonLasQueDanLosDisparadores) {
     // What the triggers give for the rows stored now, from an empty table.
     const auto deLosDisparadores = [&] {
         sql(QStringLiteral("DELETE FROM Tbl_App_Productos_Cortos"));
-        const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
-        sql(schema::tableStatements(t, ctx->cnn.dialect()).last());
+        sql(llenado(schema::shortTextTable(QStringLiteral("Tbl_App_Productos"))));
         return piezas();
     };
     sql(QStringLiteral("DELETE FROM Tbl_App_Productos_Cortos"));
@@ -530,6 +539,95 @@ TEST_P(ImportaProductos, LasPiezasCortasSonLasQueDanLosDisparadores) {
     EXPECT_NE(despues.find("Nombre|zq\n"), std::string::npos);
     EXPECT_NE(despues.find("CodigoDeBarras|jh"), std::string::npos);
     EXPECT_EQ(despues, deLosDisparadores());
+}
+
+// The first holder kept for each three-character piece of the names after an import is the one
+// the schema's fill gives for the rows stored, whatever order the sheet brings them in and whichever
+// of them (or of the products already stored) sorts first; the name searches then list what a plain
+// walk of the names in order does. A failed run leaves none of its own, and the triggers work again.
+TEST_P(ImportaProductos, LosPrimerosDeCadaPiezaSonLosQueDaElLlenado) {
+    const QString primeros = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    const auto tabla = [&] {
+        QStringList r;
+        for (const QVariantList& f : platform::db::rowValues(ctx->cnn, "SELECT Texto, Nombre, Id FROM " +
+                                                                           primeros + " ORDER BY Texto"))
+            r << f.at(0).toString() + u'|' + f.at(1).toString() + u'|' + f.at(2).toString();
+        return r.join(u'\n').toStdString();
+    };
+    const auto delLlenado = [&] {
+        sql("DELETE FROM " + primeros);
+        sql(llenado(primeros));
+        return tabla();
+    };
+    const auto enOrden = [&](const QString& texto) {
+        QList<qint64> out;
+        for (const QVariantList& f : platform::db::rowValues(
+                 ctx->cnn,
+                 QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE NombreBusqueda LIKE :p ORDER BY "
+                                "Nombre, Id"),
+                 {{QStringLiteral("p"), QString('%' + texto + '%')}}))
+            out << f.at(0).toLongLong();
+        return out;
+    };
+    const auto buscados = [&](const QString& texto) {
+        TBusquedaProductos m(*ctx);
+        m.setVentana(3);
+        TCriterioBusqueda c;
+        c.Nombre = texto;
+        m.BuscarPorNombre(c);
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QList<qint64> out;
+        for (int f = 0; f < m.rowCount(); ++f)
+            out << m.valor(f, QStringLiteral("Id")).toLongLong();
+        return out;
+    };
+    const auto fila = [](const char* nombre, const char* barras) {
+        return QVariantList{QString::fromUtf8(nombre),
+                            QString::fromLatin1(barras),
+                            10,
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QVariant(),
+                            QVariant()};
+    };
+    // Later rows sort first; some share pieces with the stored "Leche entera", before and after it.
+    const struct {
+        TModoImportacion modo;
+        QList<QVariantList> filas;
+        const char* orn; // the first holder of "orn" after the run
+    } corridas[] = {
+        {TModoImportacion::Actualizar,
+         {fila("Tornillo zeta", "T1"), fila("Zapato entero", "Z1"), fila("Tornillo alfa", "T2"),
+          fila("Crema entera", "C1"), fila("Arandela de TORNILLO", "A1"), fila("Jabón ÁCIDO", "J1"),
+          fila("Termo 5\u212A", "K1")},
+         "orn|Arandela de TORNILLO|"},
+        {TModoImportacion::AgregarTodo,
+         {fila("Ñandú tornillo", "N1"), fila("Ácido bórico", "B1"),
+          fila("Abrazadera de tornillo entera", "A2"), fila("Tornillo alfa", "T3")},
+         "orn|Abrazadera de tornillo entera|"},
+    };
+    for (const auto& c : corridas) {
+        const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(hoja(c.filas), mapeo(), c.modo);
+        ASSERT_TRUE(r.Completo) << r.Mensaje.toStdString();
+        const std::string importados = tabla();
+        EXPECT_NE(importados.find(c.orn), std::string::npos) << importados;
+        EXPECT_EQ(importados, delLlenado());
+        for (const char* texto : {"tornillo", "entera", "acido", "ent", "nand"})
+            EXPECT_EQ(buscados(QString::fromUtf8(texto)), enOrden(QString::fromUtf8(texto))) << texto;
+    }
+    const std::string antes = tabla();
+    const TResultadoImportaExcel r = TImportaProductos(*ctx).Importar(
+        hoja({fila("Aaa tornillo", "X1"),
+              {QStringLiteral("Mala"), QStringLiteral("M1"), QStringLiteral("x"), QVariant(), QVariant(),
+               QVariant(), QVariant(), QVariant()}}),
+        mapeo(), TModoImportacion::Actualizar);
+    EXPECT_FALSE(r.Completo);
+    EXPECT_EQ(tabla(), antes);
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre) VALUES (900, 'Aaa tornillo')"));
+    EXPECT_NE(tabla().find("orn|Aaa tornillo|900"), std::string::npos);
+    EXPECT_EQ(tabla(), delLlenado());
 }
 
 // A formula cell is the value the spreadsheet program saved with it; one saved without a value

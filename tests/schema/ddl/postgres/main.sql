@@ -602,11 +602,13 @@ CREATE TABLE IF NOT EXISTS Tbl_App_Productos_Primeros (
   Id INTEGER NOT NULL
 );
 
-CREATE OR REPLACE FUNCTION tbl_app_productos_primeros() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO Tbl_App_Productos_Primeros (Texto, Nombre, Id) SELECT DISTINCT X.T, NEW.Nombre, NEW.Id FROM (SELECT substr(NEW.NombreBusqueda, N.N, 3) FROM generate_series(1, char_length(NEW.NombreBusqueda) - 2) N (N)) X (T) ORDER BY 1 ON CONFLICT DO NOTHING; UPDATE Tbl_App_Productos_Primeros SET Nombre = NEW.Nombre, Id = NEW.Id WHERE Texto IN (SELECT substr(NEW.NombreBusqueda, N.N, 3) FROM generate_series(1, char_length(NEW.NombreBusqueda) - 2) N (N)) AND (NEW.Nombre < Nombre OR (NEW.Nombre = Nombre AND NEW.Id < Id)); RETURN NULL; END $$;
+CREATE OR REPLACE FUNCTION tbl_app_productos_primeros() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO Tbl_App_Productos_Primeros (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT substr(NEW.NombreBusqueda, N.N, 3), NEW.Nombre, NEW.Id FROM generate_series(1, char_length(NEW.NombreBusqueda) - 2) N (N)) X (T, Nombre, Id) ORDER BY X.T, X.Nombre, X.Id ON CONFLICT (Texto) DO UPDATE SET Nombre = EXCLUDED.Nombre, Id = EXCLUDED.Id WHERE EXCLUDED.Nombre < Tbl_App_Productos_Primeros.Nombre OR (EXCLUDED.Nombre = Tbl_App_Productos_Primeros.Nombre AND EXCLUDED.Id < Tbl_App_Productos_Primeros.Id); RETURN NULL; END $$;
+
+CREATE OR REPLACE FUNCTION tbl_app_productos_primeros_nuevos() RETURNS trigger LANGUAGE plpgsql SET jit = off AS $$ BEGIN INSERT INTO Tbl_App_Productos_Primeros (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT substr(R.NombreBusqueda, N.N, 3), R.Nombre, R.Id FROM Nuevos R CROSS JOIN LATERAL generate_series(1, char_length(R.NombreBusqueda) - 2) N (N)) X (T, Nombre, Id) ORDER BY X.T, X.Nombre, X.Id ON CONFLICT (Texto) DO UPDATE SET Nombre = EXCLUDED.Nombre, Id = EXCLUDED.Id WHERE EXCLUDED.Nombre < Tbl_App_Productos_Primeros.Nombre OR (EXCLUDED.Nombre = Tbl_App_Productos_Primeros.Nombre AND EXCLUDED.Id < Tbl_App_Productos_Primeros.Id); RETURN NULL; END $$;
 
 DROP TRIGGER IF EXISTS Tbl_App_Productos_Primeros_ai ON Tbl_App_Productos;
 
-CREATE TRIGGER Tbl_App_Productos_Primeros_ai AFTER INSERT ON Tbl_App_Productos FOR EACH ROW EXECUTE FUNCTION tbl_app_productos_primeros();
+CREATE TRIGGER Tbl_App_Productos_Primeros_ai AFTER INSERT ON Tbl_App_Productos REFERENCING NEW TABLE AS Nuevos FOR EACH STATEMENT EXECUTE FUNCTION tbl_app_productos_primeros_nuevos();
 
 DROP TRIGGER IF EXISTS Tbl_App_Productos_Primeros_au ON Tbl_App_Productos;
 
