@@ -746,8 +746,9 @@ void TCatalogoProductos::ApartarPiezasCortas() {
     if (ctx_.cnn.transactionDepth() == 0)
         throw DbError(QStringLiteral("El guardado del producto espera una transacción abierta"));
     const QString tabla = QStringLiteral("Tbl_App_Productos");
-    for (const QString& nombre :
-         {schema::shortTextInsertTrigger(tabla), schema::firstHoldersInsertTrigger(tabla)}) {
+    // The first holders' trigger stays: keeping each row as it goes in costs less than working out
+    // every added row's pieces again at the end.
+    for (const QString& nombre : {schema::shortTextInsertTrigger(tabla)}) {
         const QVariant sql =
             scalar(ctx_.cnn,
                    QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :nombre"),
@@ -762,7 +763,6 @@ void TCatalogoProductos::ApartarPiezasCortas() {
 void TCatalogoProductos::anotarPiezas(qint64 id, const QVariantList& valores) {
     if (disparadoresApartados_.isEmpty())
         return;
-    nuevos_ << id;
     const QStringList& columnas = schema::findTable(QStringLiteral("Tbl_App_Productos"))->shortTexts;
     const std::vector<qsizetype>& lugares = lugaresPiezas();
     for (size_t k = 0; k < lugares.size(); ++k) {
@@ -792,21 +792,11 @@ void TCatalogoProductos::TerminarPiezasCortas() {
                  QStringLiteral("(:texto, :columna)"), {}, filas);
     for (const qint64 id : piezasEnLaBase_)
         exec(ctx_.cnn, schema::shortTextRowStatement(t), {{QStringLiteral("id"), id}});
-    // The first holders of all the rows added, in one statement.
-    if (!nuevos_.isEmpty()) {
-        QStringList ids;
-        ids.reserve(nuevos_.size());
-        for (const qint64 id : nuevos_)
-            ids << QString::number(id);
-        exec(ctx_.cnn, schema::firstHoldersRowsStatement(t, ctx_.cnn.dialect()),
-             {{QStringLiteral("ids"), QString('[' + ids.join(',') + ']')}});
-    }
     for (const QString& sql : disparadoresApartados_)
         exec(ctx_.cnn, sql);
     disparadoresApartados_.clear();
     piezas_.clear();
     piezasEnLaBase_.clear();
-    nuevos_.clear();
 }
 
 double TCatalogoProductos::FijarCosto(qint64 id, double nuevo) {

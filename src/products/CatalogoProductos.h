@@ -134,11 +134,11 @@ public:
     // statements per block of rows instead of a few per product. Only with DelLlamador; no Id may
     // appear twice. Throws DbError, the caller's transaction then to be rolled back.
     void GuardarVarios(std::vector<TGuardadoProducto> productos);
-    // For a bulk save on SQLite, in the caller's transaction: the per-row insert triggers that keep
-    // the short-text pieces (schema::shortTextTable) and the names' first holders
-    // (schema::firstHoldersTable) are set aside until TerminarPiezasCortas, which writes the pieces
-    // and first holders of every product added meanwhile at once and puts the triggers back as they
-    // were; a rollback of the transaction puts them back too. A changed product still gets its pieces
+    // For a bulk save on SQLite, in the caller's transaction: the per-row insert trigger that keeps
+    // the short-text pieces (schema::shortTextTable) is set aside until TerminarPiezasCortas, which
+    // writes the pieces of every product added meanwhile at once and puts the trigger back as it
+    // was; a rollback of the transaction puts it back too. The names' first holders
+    // (schema::firstHoldersTable) keep their own trigger row by row. A changed product still gets its pieces
     // from its own trigger, which an unchanged text never wakes. PostgreSQL's insert triggers already
     // take a multi-row insert at once, so nothing is set aside there.
     void ApartarPiezasCortas();
@@ -184,5 +184,4 @@ private:
     QStringList disparadoresApartados_;    // their CREATE statements, to put them back
     QHash<QString, QSet<quint64>> piezas_; // column → pieces of the rows added meanwhile
     QList<qint64> piezasEnLaBase_;         // rows whose pieces the database must tell
-    QList<qint64> nuevos_;                 // rows added meanwhile, for their first holders
 };

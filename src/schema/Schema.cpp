@@ -475,19 +475,8 @@ QString firstHoldersTable(const QString& table) {
     return table + QStringLiteral("_Primeros");
 }
 
-QString firstHoldersRowsStatement(const Table& t, const platform::db::Dialect& dialect) {
-    const QString key = firstHoldersColumns(t).first;
-    return "INSERT INTO " + firstHoldersTable(t.name) + " (Texto, Nombre, Id) " +
-           sqliteFirstHolders(t, dialect, "T." + key + " IN (SELECT value FROM json_each(:ids))") +
-           firstHoldersUpsert(firstHoldersTable(t.name));
-}
-
 QString shortTextTable(const QString& table) {
     return table + QStringLiteral("_Cortos");
-}
-
-QString firstHoldersInsertTrigger(const QString& table) {
-    return firstHoldersTable(table) + QStringLiteral("_ai");
 }
 
 QString shortTextInsertTrigger(const QString& table) {

@@ -99,12 +99,6 @@ QString shortTextTable(const QString& table);
 // of its pieces: the name order's walk for them may start at the greatest of their pieces' rows.
 // Texto '' marks a name longer than SQLite's triggers cut pieces from, which may hold any.
 QString firstHoldersTable(const QString& table);
-// For a bulk save on SQLite, whose insert trigger of the first holders is set aside meanwhile: one
-// statement that adds the pieces of the rows whose key is in `:ids` (a JSON array), lowering each
-// piece's row where one of them sorts before it, as the trigger would have row by row.
-QString firstHoldersRowsStatement(const Table& t, const platform::db::Dialect& dialect);
-// The name of the trigger that adds an inserted row's first holders.
-QString firstHoldersInsertTrigger(const QString& table);
 // The name of the trigger that adds an inserted row's pieces.
 QString shortTextInsertTrigger(const QString& table);
 // The pieces SQLite's triggers keep for one text `value` of a column, each as a number (its one or
