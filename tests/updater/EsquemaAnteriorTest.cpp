@@ -386,6 +386,11 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseGetsItsNamesFoldedAndTheirIndex) {
             " USING fts5(Nombre, Descripcion, CodigoDeBarras, CodigoProveedor, CodigoOriginal, CodigoParte, "
             "content='Tbl_App_Productos', content_rowid='Id', tokenize='trigram')");
     }
+    // A file of then had no first holders either: their triggers read the folded names.
+    for (const char* cola : {"_ai", "_au"})
+        sql(QLatin1String("DROP TRIGGER Tbl_App_Productos_Primeros") + QLatin1String(cola) +
+            (servidor ? QStringLiteral(" ON Tbl_App_Productos") : QString()));
+    sql(QStringLiteral("DROP TABLE Tbl_App_Productos_Primeros"));
     sql(QStringLiteral("DROP INDEX ix_tbl_app_productos_nombre_id_nombrebusqueda"));
     sql(QStringLiteral("ALTER TABLE Tbl_App_Productos DROP COLUMN NombreBusqueda"));
     Transaction t(ctx->cnn);
