@@ -548,8 +548,9 @@ TEST_P(EsquemaAnterior, LosCreditosFacturadosTomanLoFacturadoDeSuFactura) {
                 valor(QStringLiteral("SELECT CantidadFacturada FROM Tbl_App_Credito WHERE Id = :id"),
                       {{QStringLiteral("id"), c.nota}});
             EXPECT_EQ(v.isNull(), c.facturada.isNull()) << c.nota;
-            if (!c.facturada.isNull())
+            if (!c.facturada.isNull()) {
                 EXPECT_DOUBLE_EQ(v.toDouble(), c.facturada.toDouble()) << c.nota;
+            }
         }
     }
 }
