@@ -13,5 +13,8 @@ set(limite_Corrida 600)
 set(limite_CatalogosSat 400)
 # Tills killed and started again a dozen times or more (165 s loaded for 24 tests).
 set(limite_ProcesoVenta 200)
+# Workbooks of 65,535 rows by 60 columns read by the reader's own process, with its limits
+# (over 520 s for 7 tests while two whole suites and a build shared eight cores).
+set(limite_LectorXls 900)
 # The script tests (tests/CMakeLists.txt), each an entry of its own.
 set(limite_scripts 600)

@@ -261,8 +261,9 @@ TEST_P(Db, AStatementCutOffOnItsWayIsALostSession) {
         GTEST_SKIP() << "a file has no network";
     // The cut try's session stays on the server, idle in its transaction and holding the document's
     // key, until the server ends it at its limit: the next try waits for that. The limit leaves the
-    // next try the time to send its long statement whole.
-    const prueba::LimitesServidor limites(ctx->cnn, 10000, 8000, 2000);
+    // next try the time to send its long statement whole, even through a proxy that a busy machine
+    // leaves waiting for its turn.
+    const prueba::LimitesServidor limites(ctx->cnn, 30000, 20000, 5000);
     prueba::ProxyCorte proxy;
     proxy.desviar(ctx->cnn);
     const QString largo = QStringLiteral("SELECT LENGTH(:texto)");
