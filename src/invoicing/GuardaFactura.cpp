@@ -275,8 +275,8 @@ void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& not
     // made while the invoice was stamped already lowered the credit: the invoice charged it.
     for (const TNotaFactura& n : notas)
         exec(ctx.cnn,
-             QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = Cantidad + :cambio WHERE "
-                            "Documento = :nota"),
+             QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = ROUND(CAST(Cantidad + :cambio AS "
+                            "NUMERIC), 2) WHERE Documento = :nota"),
              {{QStringLiteral("cambio"),
                static_cast<double>(-std::min<qint64>(0, cambioDesdeConstruida(ctx, n))) / 100},
               {QStringLiteral("nota"), n.Id}});
