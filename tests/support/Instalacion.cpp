@@ -19,6 +19,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -332,8 +333,13 @@ void barrerAbandonados() {
     QStringList perdidas; // prefixes of caches whose executable is gone
     QDir cache(carpetaCache());
     for (const QString& d : cache.entryList({QStringLiteral("*-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // A cache without its executable's path, or an empty one, is still being made: another
+        // process is building its template.
         QFile origen(cache.filePath(d) + QStringLiteral("/origen"));
-        if (!origen.open(QIODevice::ReadOnly) || QFileInfo::exists(QString::fromUtf8(origen.readAll())))
+        if (!origen.open(QIODevice::ReadOnly))
+            continue;
+        const QString exe = QString::fromUtf8(origen.readAll());
+        if (exe.isEmpty() || QFileInfo::exists(exe))
             continue;
         QDir(cache.filePath(d)).removeRecursively();
         perdidas << QStringLiteral("tq") + QString(d).remove(u'-') + u'_';
@@ -400,11 +406,14 @@ Plantilla construirPlantilla(Engine motor) {
             if (pg || !(b.startsWith(plantilla.prefijo) || b.startsWith(prefijoReserva(plantilla.prefijo))))
                 soltarBase(admin, b);
     }
+    // The executable's path, by which a sweep tells a cache whose executable is gone. Written
+    // whole under another name first: each engine's template writes it again while the other's
+    // is in use, and a sweep that read it half written would take the cache for an orphan.
     QDir().mkpath(carpeta);
-    QFile origen(carpeta + QStringLiteral("origen"));
-    if (!origen.open(QIODevice::WriteOnly | QIODevice::Truncate) || origen.write(exe.toUtf8()) < 0)
+    QSaveFile origen(carpeta + QStringLiteral("origen"));
+    origen.setDirectWriteFallback(false);
+    if (!origen.open(QIODevice::WriteOnly) || origen.write(exe.toUtf8()) < 0 || !origen.commit())
         throw std::runtime_error("cannot write " + origen.fileName().toStdString());
-    origen.close();
 
     TOpcionesInstalacion op;
     op.raiz = plantilla.raiz;
