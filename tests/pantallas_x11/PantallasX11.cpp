@@ -25,10 +25,12 @@
 #include "support/DialogosProceso.h"
 #include "support/TextosCortados.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -52,13 +54,40 @@ namespace {
 constexpr int kEspera = 20000;
 int fallas = 0;
 
+// Where every widget of `ventana` sits and how far each list scrolls.
+QByteArray disposicion(QWidget* ventana) {
+    QByteArray d;
+    QDataStream s(&d, QIODevice::WriteOnly);
+    s << ventana->geometry();
+    for (const QWidget* w : ventana->findChildren<QWidget*>()) {
+        s << w->isVisible() << w->geometry();
+        if (const auto* a = qobject_cast<const QAbstractScrollArea*>(w))
+            s << a->horizontalScrollBar()->maximum() << a->verticalScrollBar()->maximum();
+    }
+    return d;
+}
+
+// Lets `ventana` finish what the last steps set off: the window manager's answers (a focus that
+// comes late hides a panel, which widens a list, which shares its width again), each of which posts
+// the next layout pass. Done once a pass moves nothing.
+void asentar(QWidget* ventana) {
+    QByteArray antes;
+    for (int pasada = 0; pasada < 100; ++pasada) {
+        QApplication::sync();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QByteArray ahora = disposicion(ventana);
+        if (ahora == antes)
+            return;
+        antes = std::move(ahora);
+    }
+}
+
 // Checks `ventana` as a user reads it with a row chosen in each of its lists.
 void revisar(QWidget* ventana, const QString& paso) {
-    QApplication::sync();
-    QCoreApplication::processEvents();
+    asentar(ventana);
     prueba::elegirFilas(ventana);
-    QApplication::sync();
-    QCoreApplication::processEvents();
+    asentar(ventana);
     for (const QString& c : prueba::textosCortados(ventana)) {
         std::printf("%s: %s\n", qPrintable(paso), qPrintable(c));
         ++fallas;
@@ -88,8 +117,7 @@ void paginaEntera(QWidget* ventana, const QString& fila, const QString& paso) {
         return;
     }
     platform::report::ReportView* vista = reporte->FraReportePers1->Reporte;
-    QApplication::sync();
-    QCoreApplication::processEvents();
+    asentar(ventana);
     if (vista->pageCount() == 0 || !vista->report().pages.front().texts().contains(fila)) {
         std::printf("%s: no page with \"%s\"\n", qPrintable(paso), qPrintable(fila));
         ++fallas;
@@ -113,8 +141,7 @@ void paginaEntera(QWidget* ventana, const QString& fila, const QString& paso) {
 
 // The zoom box of a preview reads a whole percentage, whole in its width.
 void zoomEntero(QComboBox* zoom, const QString& paso) {
-    QApplication::sync();
-    QCoreApplication::processEvents();
+    asentar(zoom->window());
     const QString texto = zoom->currentText();
     QLineEdit* caja = zoom->lineEdit();
     static const QRegularExpression entero(QStringLiteral("^\\d+%$"));
@@ -134,8 +161,7 @@ void pestanasEnteras(QTabBar* barra) {
     }
     for (int actual = 0; actual < barra->count(); ++actual) {
         barra->setCurrentIndex(actual);
-        QApplication::sync();
-        QCoreApplication::processEvents();
+        asentar(barra->window());
         for (int i = 0; i < barra->count(); ++i) {
             const QRect t = barra->tabRect(i);
             if (!t.isValid() || !t.intersects(barra->rect()))
