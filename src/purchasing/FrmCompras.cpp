@@ -264,18 +264,21 @@ void TFrmCompras::crearControles() {
     auto* borrarLinea = Nombrado<QAction>("BorrarLinea", grid, QStringLiteral("Borrar Linea"));
     connect(borrarLinea, &QAction::triggered, this, &TFrmCompras::AcBorrarExecute);
     grid->addAction(borrarLinea);
+    // The line's tools sit under the grid: shown beside it they took the width its codes and
+    // figures need, and the grid scrolled sideways whenever a line was chosen. Under it, the rows
+    // stay where the user clicked them.
     SvProdTools = Nombrado<QWidget>("SvProdTools", this);
-    auto* panel = new QVBoxLayout(SvProdTools);
+    auto* panel = new QHBoxLayout(SvProdTools);
     panel->setContentsMargins(0, 0, 0, 0);
     auto* borrar = Nombrado<QToolButton>("BtnBorrarProducto", SvProdTools);
     borrar->setDefaultAction(AcBorrar);
-    borrar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    borrar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     panel->addWidget(borrar);
     panel->addStretch();
     SvProdTools->setVisible(false);
-    auto* lineas = new QHBoxLayout;
-    lineas->addWidget(SvProdTools);
+    auto* lineas = new QVBoxLayout;
     lineas->addWidget(grid, 1);
+    lineas->addWidget(SvProdTools);
     raiz->addLayout(lineas, 1);
     LblBaseImportes = Etiqueta("LblBaseImportes", {}, this);
     LblBaseImportes->setWordWrap(true);

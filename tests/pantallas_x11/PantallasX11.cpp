@@ -401,10 +401,20 @@ int main(int argc, char** argv) {
             ++fallas;
         }
         revisar(c, QStringLiteral("AcCompras con tres líneas"));
-        // Its name gives way so that the figures and codes are in sight without scrolling.
-        if (c->grid->horizontalScrollBar()->maximum() > 0) {
-            std::printf("AcCompras: the grid scrolls sideways by %d\n",
-                        c->grid->horizontalScrollBar()->maximum());
+        // Its name gives way so that the figures and codes are in sight without scrolling, with
+        // the empty row current and with a line chosen, which shows the line's tools.
+        for (const int fila : {3, 0}) {
+            QTest::mouseClick(c->grid->viewport(), Qt::LeftButton, {},
+                              c->grid->visualRect(c->Modelo->index(fila, TModeloCompra::ColProducto)).center());
+            revisar(c, QStringLiteral("AcCompras en la fila %1").arg(fila + 1));
+            if (c->grid->horizontalScrollBar()->maximum() > 0) {
+                std::printf("AcCompras, row %d current: the grid scrolls sideways by %d\n", fila + 1,
+                            c->grid->horizontalScrollBar()->maximum());
+                ++fallas;
+            }
+        }
+        if (!c->SvProdTools->isVisible()) {
+            std::printf("AcCompras: a chosen line shows no tools\n");
             ++fallas;
         }
     }
