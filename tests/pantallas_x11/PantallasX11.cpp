@@ -404,8 +404,9 @@ int main(int argc, char** argv) {
         // Its name gives way so that the figures and codes are in sight without scrolling, with
         // the empty row current and with a line chosen, which shows the line's tools.
         for (const int fila : {3, 0}) {
-            QTest::mouseClick(c->grid->viewport(), Qt::LeftButton, {},
-                              c->grid->visualRect(c->Modelo->index(fila, TModeloCompra::ColProducto)).center());
+            QTest::mouseClick(
+                c->grid->viewport(), Qt::LeftButton, {},
+                c->grid->visualRect(c->Modelo->index(fila, TModeloCompra::ColProducto)).center());
             revisar(c, QStringLiteral("AcCompras en la fila %1").arg(fila + 1));
             if (c->grid->horizontalScrollBar()->maximum() > 0) {
                 std::printf("AcCompras, row %d current: the grid scrolls sideways by %d\n", fila + 1,
