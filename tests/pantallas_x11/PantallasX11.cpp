@@ -409,8 +409,16 @@ int main(int argc, char** argv) {
                 c->grid->visualRect(c->Modelo->index(fila, TModeloCompra::ColProducto)).center());
             revisar(c, QStringLiteral("AcCompras en la fila %1").arg(fila + 1));
             if (c->grid->horizontalScrollBar()->maximum() > 0) {
-                std::printf("AcCompras, row %d current: the grid scrolls sideways by %d\n", fila + 1,
-                            c->grid->horizontalScrollBar()->maximum());
+                QString anchos;
+                for (int col = 0; col < c->grid->horizontalHeader()->count(); ++col)
+                    if (!c->grid->isColumnHidden(col))
+                        anchos += QString::number(c->grid->columnWidth(col)) + u' ';
+                std::printf(
+                    "AcCompras, row %d current: the grid scrolls sideways by %d (view %d of %d, window "
+                    "%d, tools %s, columns %s)\n",
+                    fila + 1, c->grid->horizontalScrollBar()->maximum(), c->grid->viewport()->width(),
+                    c->grid->horizontalHeader()->length(), c->width(),
+                    c->SvProdTools->isVisible() ? "shown" : "hidden", qPrintable(anchos.trimmed()));
                 ++fallas;
             }
         }
