@@ -96,6 +96,13 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     herramientas->addWidget(new TTecladoNumerico(Herramientas));
     Herramientas->hide();
     cuerpo->addWidget(Herramientas);
+    // Another window made active puts the pad away, whatever the focus did: a focus moved while the
+    // program stood behind another one's window tells the box that had it nothing, and the pad
+    // stayed beside every window opened after, which it left too narrow.
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sw) {
+        if (sw && sw != duenoTeclado_ && Herramientas->isVisible())
+            MostrarTeclado(false);
+    });
     lay->addLayout(cuerpo, 1);
     setCentralWidget(centro);
     Image10 = new QLabel(MdiArea->viewport());
@@ -633,6 +640,15 @@ void TFrmPrincipal::MdiChildDestruido(QWidget* hija) {
 
 void TFrmPrincipal::MostrarTeclado(bool mostrar) {
     Herramientas->setVisible(mostrar);
+    // The pad belongs to the window whose box asked for it: the one that holds the focus.
+    duenoTeclado_ = nullptr;
+    if (!mostrar)
+        return;
+    for (QWidget* w = QApplication::focusWidget(); w && !duenoTeclado_; w = w->parentWidget())
+        if (auto* sw = qobject_cast<QMdiSubWindow*>(w); sw && sw->mdiArea() == MdiArea)
+            duenoTeclado_ = sw;
+    if (!duenoTeclado_)
+        duenoTeclado_ = MdiArea->activeSubWindow();
 }
 
 void TFrmPrincipal::SeleccionarPestana(QWidget* hija) {

@@ -246,6 +246,7 @@ private:
     QPointer<TFrmShortCuts> atajos_;
     QPointer<TFrmConfAvisos> confAvisos_;
     QPointer<TFrmBuscar> buscar_;
+    QPointer<QMdiSubWindow> duenoTeclado_; // the window the pad is shown for
     QThread* avisosQuvo_ = nullptr;
 };
 

@@ -413,12 +413,18 @@ int main(int argc, char** argv) {
                 for (int col = 0; col < c->grid->horizontalHeader()->count(); ++col)
                     if (!c->grid->isColumnHidden(col))
                         anchos += QString::number(c->grid->columnWidth(col)) + u' ';
+                const QMdiSubWindow* sw = principal->mdiArea()->activeSubWindow();
+                const QWidget* teclado = principal->findChild<QWidget*>(QStringLiteral("Herramientas"));
                 std::printf(
                     "AcCompras, row %d current: the grid scrolls sideways by %d (view %d of %d, window "
-                    "%d, tools %s, columns %s)\n",
+                    "%d, tools %s, columns %s; frame %d%s, area %d, touch pad %d, main window %d of %d)\n",
                     fila + 1, c->grid->horizontalScrollBar()->maximum(), c->grid->viewport()->width(),
                     c->grid->horizontalHeader()->length(), c->width(),
-                    c->SvProdTools->isVisible() ? "shown" : "hidden", qPrintable(anchos.trimmed()));
+                    c->SvProdTools->isVisible() ? "shown" : "hidden", qPrintable(anchos.trimmed()),
+                    sw ? sw->width() : -1, sw && sw->isMaximized() ? " maximized" : "",
+                    principal->mdiArea()->viewport()->width(),
+                    teclado && teclado->isVisible() ? teclado->width() : 0, principal->width(),
+                    principal->screen()->availableGeometry().width());
                 ++fallas;
             }
         }

@@ -1,4 +1,4 @@
-// Opens the main window and its menu on a real X server (run under xvfb-run) and compares what
+// Opens the main window and its menu on a real X server (the test starts it) and compares what
 // reached the screen with what the widgets paint, after opening the menu and after expanding a
 // category. Offscreen pictures cannot catch a window the X server was never told to redraw.
 // Every button of the shown windows must lie inside the screen's available area.

@@ -1,7 +1,7 @@
 #include "support/RutaDeCompilacion.h"
+#include "support/ServidorX.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -10,20 +10,14 @@
 // screen, opened three times, stayed lower each time (the fitter asked for its client corner as
 // a frame corner) and a notice without an active window opened in the screen's corner.
 TEST(VentanasEnX, DialogsStayInsideAndMessagesOpenOverTheirWindow) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     const QString gestor = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || gestor.isEmpty())
-        GTEST_SKIP() << "sin xvfb-run u openbox (paquetes xvfb y openbox): no se comprueba dónde pone las "
+    if (!prueba::ServidorX::hay() || gestor.isEmpty())
+        GTEST_SKIP() << "sin Xvfb u openbox (paquetes xvfb y openbox): no se comprueba dónde pone las "
                         "ventanas un gestor de ventanas";
-    QProcess ayudante;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    ayudante.setProcessEnvironment(env);
-    ayudante.setProcessChannelMode(QProcess::MergedChannels);
-    ayudante.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                          prueba::rutaDeCompilacion(QUVO_VENTANAS_X11), gestor});
-    ASSERT_TRUE(ayudante.waitForFinished(180000)) << "el ayudante no terminó";
-    const QString texto = QString::fromLocal8Bit(ayudante.readAll());
-    EXPECT_EQ(ayudante.exitStatus(), QProcess::NormalExit) << texto.toStdString();
-    EXPECT_EQ(ayudante.exitCode(), 0) << texto.toStdString();
+    prueba::ServidorX x({1024, 768});
+    ASSERT_EQ(x.falla(), QString());
+    const auto r = x.correr(prueba::rutaDeCompilacion(QUVO_VENTANAS_X11), {gestor}, 180000);
+    ASSERT_TRUE(r.termino) << "el ayudante no terminó: " << r.texto.toStdString();
+    EXPECT_EQ(r.estado, QProcess::NormalExit) << r.texto.toStdString();
+    EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/report/ReportOutput.h"
 #include "sales/PanelCobro.h"
+#include "shell/FrmModulo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,37 @@ TEST_P(TecladoTactil, QuantityTypedOnThePad) {
         EXPECT_TRUE(v->TxtCodigo->hasFocus());
         EXPECT_FALSE(teclado()->isVisible());
     }
+}
+
+// The pad goes with the counter. The program behind another one's window keeps it, as for a
+// message; a window of the program opened meanwhile (its box's focus moved while the program was
+// behind, which tells the quantity box nothing) puts it away once the program is in front again,
+// so the new window keeps its whole width. The quantity box brings it back.
+TEST_P(TecladoTactil, ThePadGoesAwayWhenAnotherWindowOfTheProgramComesUp) {
+    p->ConfTeclado = 1;
+    TFrmVentas* v = abrir();
+    ASSERT_TRUE(v);
+    tocarCaja(v->TxtCantidad);
+    ASSERT_TRUE(teclado()->isVisible());
+    QWidget otroPrograma;
+    otroPrograma.show();
+    otroPrograma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otroPrograma));
+    EXPECT_TRUE(teclado()->isVisible());
+    auto* otra = new TFrmModulo(*p);
+    otra->setWindowTitle(QStringLiteral("Otra"));
+    QMdiSubWindow* sw = otra->Mostrar(true);
+    otroPrograma.close();
+    p->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+    EXPECT_EQ(p->mdiArea()->activeSubWindow(), sw);
+    EXPECT_FALSE(teclado()->isVisible());
+    EXPECT_EQ(sw->width(), p->mdiArea()->viewport()->width());
+    p->mdiArea()->setActiveSubWindow(v->subVentana());
+    tocarCaja(v->TxtCantidad);
+    EXPECT_TRUE(teclado()->isVisible());
+    ASSERT_TRUE(sw->close());
+    liberarCerradas();
 }
 
 // The payment box opens at the top with the pad beside it; the amount is tapped in and Enter

@@ -1,9 +1,8 @@
 #include "support/CarpetaSalida.h"
 #include "support/RutaDeCompilacion.h"
+#include "support/ServidorX.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 // The menu stayed blank or half drawn on a real X display until the window was resized; the
@@ -11,9 +10,8 @@
 // reached the screen with what the widgets drew (pictures left in the test output folder). It also
 // refuses a button outside the screen's available area, which it is shown once to prove.
 TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "sin xvfb-run (paquete xvfb, lo instala scripts/deps.sh): no se comprueba el pintado "
+    if (!prueba::ServidorX::hay())
+        GTEST_SKIP() << "sin Xvfb (paquete xvfb, lo instala scripts/deps.sh): no se comprueba el pintado "
                         "en un servidor X";
     const QString salida = prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR));
     const struct {
@@ -26,21 +24,16 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.opcion);
-        QProcess ayudante;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        ayudante.setProcessEnvironment(env);
-        ayudante.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList argumentos{QStringLiteral("-a"), QStringLiteral("-s"),
-                               QStringLiteral("-screen 0 1280x1024x24"),
-                               prueba::rutaDeCompilacion(QUVO_PINTADO_X11), salida};
+        QStringList argumentos{salida};
         if (*c.opcion)
             argumentos << QString::fromLatin1(c.opcion);
-        ayudante.start(xvfb, argumentos);
-        ASSERT_TRUE(ayudante.waitForFinished(600000)) << "el ayudante no terminó";
-        const QString texto = QString::fromLocal8Bit(ayudante.readAll());
-        EXPECT_EQ(ayudante.exitStatus(), QProcess::NormalExit) << texto.toStdString();
-        EXPECT_EQ(ayudante.exitCode(), c.salida) << texto.toStdString();
+        prueba::ServidorX x({1280, 1024});
+        ASSERT_EQ(x.falla(), QString());
+        const auto r = x.correr(prueba::rutaDeCompilacion(QUVO_PINTADO_X11), argumentos, 600000);
+        const QString& texto = r.texto;
+        ASSERT_TRUE(r.termino) << "el ayudante no terminó: " << texto.toStdString();
+        EXPECT_EQ(r.estado, QProcess::NormalExit) << texto.toStdString();
+        EXPECT_EQ(r.codigo, c.salida) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.aviso))) << texto.toStdString();
         // Only the window made to hang below the screen is refused.
         EXPECT_EQ(texto.count(QStringLiteral(": botón ")), *c.aviso ? 1 : 0) << texto.toStdString();

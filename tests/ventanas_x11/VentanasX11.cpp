@@ -1,4 +1,4 @@
-// Opens dialogs on a real X server with a window manager (run under xvfb-run, the window manager's
+// Opens dialogs on a real X server with a window manager (on an Xvfb the test starts, the window manager's
 // program as its argument) and checks where the manager put them, which the offscreen platform
 // cannot show: a dialog of almost the screen's height opened three times stays whole inside the
 // screen at the same place, and a message nobody's active window asks opens over the window shown
