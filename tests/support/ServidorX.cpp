@@ -2,6 +2,8 @@
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace prueba {
 
@@ -31,6 +33,8 @@ ServidorX::ServidorX(QSize pantalla) {
         return;
     }
     xvfb_.setStandardErrorFile(errores_.fileName());
+    // A test ended at its time limit takes its server along rather than leaving it running.
+    xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // It writes its display's number on its standard output once it takes connections.
     xvfb_.start(programa, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
