@@ -15,12 +15,12 @@
 // side.
 TEST(PantallasEnX, TheBusiestWindowsShowTheirTextsWholeAt1024By768) {
     const QString gestor = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (!prueba::ServidorX::hay() || gestor.isEmpty())
+    if (!prueba::hayXvfb() || gestor.isEmpty())
         GTEST_SKIP() << "sin Xvfb u openbox (paquetes xvfb y openbox): no se comprueba lo que se lee en "
                         "un servidor X con gestor de ventanas";
-    prueba::ServidorX x({1024, 768});
-    ASSERT_EQ(x.falla(), QString());
-    const auto r = x.correr(prueba::rutaDeCompilacion(QUVO_PANTALLAS_X11), {gestor}, 600000);
+    const auto r =
+        prueba::correrEnXvfb({1024, 768}, prueba::rutaDeCompilacion(QUVO_PANTALLAS_X11), {gestor}, 600000);
+    ASSERT_EQ(r.falla, QString());
     ASSERT_TRUE(r.termino) << "el ayudante no terminó: " << r.texto.toStdString();
     EXPECT_EQ(r.estado, QProcess::NormalExit) << r.texto.toStdString();
     EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();

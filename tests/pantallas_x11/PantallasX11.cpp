@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
                     if (!c->grid->isColumnHidden(col))
                         anchos += QString::number(c->grid->columnWidth(col)) + u' ';
                 const QMdiSubWindow* sw = principal->mdiArea()->activeSubWindow();
-                const QWidget* teclado = principal->findChild<QWidget*>(QStringLiteral("Herramientas"));
+                const QWidget* teclado = principal->Herramientas;
                 std::printf(
                     "AcCompras, row %d current: the grid scrolls sideways by %d (view %d of %d, window "
                     "%d, tools %s, columns %s; frame %d%s, area %d, touch pad %d, main window %d of %d)\n",
@@ -422,9 +422,8 @@ int main(int argc, char** argv) {
                     c->grid->horizontalHeader()->length(), c->width(),
                     c->SvProdTools->isVisible() ? "shown" : "hidden", qPrintable(anchos.trimmed()),
                     sw ? sw->width() : -1, sw && sw->isMaximized() ? " maximized" : "",
-                    principal->mdiArea()->viewport()->width(),
-                    teclado && teclado->isVisible() ? teclado->width() : 0, principal->width(),
-                    principal->screen()->availableGeometry().width());
+                    principal->mdiArea()->viewport()->width(), teclado->isVisible() ? teclado->width() : 0,
+                    principal->width(), principal->screen()->availableGeometry().width());
                 ++fallas;
             }
         }

@@ -11,12 +11,12 @@
 // a frame corner) and a notice without an active window opened in the screen's corner.
 TEST(VentanasEnX, DialogsStayInsideAndMessagesOpenOverTheirWindow) {
     const QString gestor = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (!prueba::ServidorX::hay() || gestor.isEmpty())
+    if (!prueba::hayXvfb() || gestor.isEmpty())
         GTEST_SKIP() << "sin Xvfb u openbox (paquetes xvfb y openbox): no se comprueba dónde pone las "
                         "ventanas un gestor de ventanas";
-    prueba::ServidorX x({1024, 768});
-    ASSERT_EQ(x.falla(), QString());
-    const auto r = x.correr(prueba::rutaDeCompilacion(QUVO_VENTANAS_X11), {gestor}, 180000);
+    const auto r =
+        prueba::correrEnXvfb({1024, 768}, prueba::rutaDeCompilacion(QUVO_VENTANAS_X11), {gestor}, 180000);
+    ASSERT_EQ(r.falla, QString());
     ASSERT_TRUE(r.termino) << "el ayudante no terminó: " << r.texto.toStdString();
     EXPECT_EQ(r.estado, QProcess::NormalExit) << r.texto.toStdString();
     EXPECT_EQ(r.codigo, 0) << r.texto.toStdString();

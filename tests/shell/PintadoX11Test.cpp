@@ -10,7 +10,7 @@
 // reached the screen with what the widgets drew (pictures left in the test output folder). It also
 // refuses a button outside the screen's available area, which it is shown once to prove.
 TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
-    if (!prueba::ServidorX::hay())
+    if (!prueba::hayXvfb())
         GTEST_SKIP() << "sin Xvfb (paquete xvfb, lo instala scripts/deps.sh): no se comprueba el pintado "
                         "en un servidor X";
     const QString salida = prueba::carpetaSalidaDePrueba(prueba::rutaDeCompilacion(QUVO_TEST_OUTPUT_DIR));
@@ -27,9 +27,9 @@ TEST(PintadoEnX, TheMenuReachesTheScreenAsDrawn) {
         QStringList argumentos{salida};
         if (*c.opcion)
             argumentos << QString::fromLatin1(c.opcion);
-        prueba::ServidorX x({1280, 1024});
-        ASSERT_EQ(x.falla(), QString());
-        const auto r = x.correr(prueba::rutaDeCompilacion(QUVO_PINTADO_X11), argumentos, 600000);
+        const auto r = prueba::correrEnXvfb({1280, 1024}, prueba::rutaDeCompilacion(QUVO_PINTADO_X11),
+                                            argumentos, 600000);
+        ASSERT_EQ(r.falla, QString());
         const QString& texto = r.texto;
         ASSERT_TRUE(r.termino) << "el ayudante no terminó: " << texto.toStdString();
         EXPECT_EQ(r.estado, QProcess::NormalExit) << texto.toStdString();

@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -16,11 +17,24 @@ QString programaXvfb() {
 // However busy the machine, a server that has not said its display in this time will not.
 constexpr int kEsperaArranqueMs = 120000;
 
-} // namespace
+class ServidorX {
+public:
+    explicit ServidorX(QSize pantalla);
+    ~ServidorX();
+    ServidorX(const ServidorX&) = delete;
+    ServidorX& operator=(const ServidorX&) = delete;
 
-bool ServidorX::hay() {
-    return !programaXvfb().isEmpty();
-}
+    // Empty when the server runs; otherwise why it does not.
+    const QString& falla() const { return falla_; }
+    const QString& pantalla() const { return pantalla_; }
+    QString dichoPorElServidor();
+
+private:
+    QTemporaryFile errores_; // what the server said on its error output, kept off its pipes
+    QProcess xvfb_;
+    QString pantalla_; // ":N"
+    QString falla_;
+};
 
 ServidorX::ServidorX(QSize pantalla) {
     const QString programa = programaXvfb();
@@ -74,15 +88,22 @@ QString ServidorX::dichoPorElServidor() {
     return QString::fromLocal8Bit(errores_.readAll());
 }
 
-ServidorX::Resultado ServidorX::correr(const QString& programa, const QStringList& argumentos, int esperaMs) {
-    Resultado r;
-    if (!falla_.isEmpty()) {
-        r.texto = falla_;
+} // namespace
+
+bool hayXvfb() {
+    return !programaXvfb().isEmpty();
+}
+
+ResultadoX correrEnXvfb(QSize pantalla, const QString& programa, const QStringList& argumentos,
+                        int esperaMs) {
+    ResultadoX r;
+    ServidorX servidor(pantalla);
+    r.falla = servidor.falla();
+    if (!r.falla.isEmpty())
         return r;
-    }
     QProcess ayudante;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), pantalla_);
+    env.insert(QStringLiteral("DISPLAY"), servidor.pantalla());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // The server has no cookie; one of a desktop's would only be refused.
     env.remove(QStringLiteral("XAUTHORITY"));
@@ -98,7 +119,7 @@ ServidorX::Resultado ServidorX::correr(const QString& programa, const QStringLis
     r.codigo = ayudante.exitCode();
     r.texto = QString::fromLocal8Bit(ayudante.readAll());
     if (r.estado != QProcess::NormalExit || r.codigo != 0)
-        r.texto += QStringLiteral("\nXvfb: ") + dichoPorElServidor();
+        r.texto += QStringLiteral("\nXvfb: ") + servidor.dichoPorElServidor();
     return r;
 }
 
