@@ -2,9 +2,11 @@
 // back) keeps the taxes the counter charged, and its note and credit follow its lines.
 #include "VentasPrueba.h"
 
+#include "cash/Apartados.h"
 #include "cash/Cancelaciones.h"
 #include "cash/Credito.h"
 #include "products/Producto.h"
+#include "sales/Apartado.h"
 #include "sales/Cobro.h"
 #include "sales/Ticket.h"
 #include "shell/Redondeo.h"
@@ -43,24 +45,31 @@ protected:
                                                         {QStringLiteral("Descuento"), 0}});
     }
 
-    // A credit sale of `renglones` as the sales screen prices and saves it; its note.
-    int venderACredito(const std::vector<TLineaTicket>& renglones) {
-        TDatosVenta v;
-        v.Ticket.IVAConf = v.Iva = 16;
+    // The ticket of `renglones` as the sales screen prices it, for customer 7.
+    TTicket ticket(const std::vector<TLineaTicket>& renglones) {
+        TTicket t;
+        t.IVAConf = 16;
         for (const TLineaTicket& r : renglones) {
             auto p = std::make_shared<TProducto>(*ctx);
             EXPECT_TRUE(p->SelProductoParaVenta(r.Clave, QVT_Id)) << r.Clave.toStdString();
             TLineaTicket l = r;
             l.Partida = PartidaMostrador(*p, r.Cantidad, r.PrecioBruto, 16, r.Descuento);
-            v.Ticket.Agregar(l, p);
+            t.Agregar(l, p);
         }
+        t.Cliente.Id = 7;
+        t.Cliente.Elegido = true;
+        return t;
+    }
+    // A credit sale of `renglones` as the sales screen prices and saves it; its note.
+    int venderACredito(const std::vector<TLineaTicket>& renglones) {
+        TDatosVenta v;
+        v.Ticket = ticket(renglones);
+        v.Iva = 16;
         const double cobrado = RedondeaMoneda(v.Ticket.Total);
         v.Cobro.Total = v.Cobro.totalconintereses = cobrado;
         v.Cobro.pagos = {{M::QVNoIdentificado, 0}};
         v.Cobro.cambio = -cobrado;
         v.Cobro.credito = true;
-        v.Ticket.Cliente.Id = 7;
-        v.Ticket.Cliente.Elegido = true;
         const auto g = guardar(v);
         EXPECT_TRUE(g) << dialogos.lastMessage().toStdString();
         return g ? g->Nota : 0;
@@ -234,6 +243,21 @@ TEST_P(PartidasCobradas, DevolverUnRenglonDeDescuentoSubeElCredito) {
     EXPECT_DOUBLE_EQ(d->Importe, -11.60);
     EXPECT_EQ(cobrado(nota).toStdString(), "290.00|290.00|290.00");
     cuadra(nota);
+}
+
+// A layaway settled becomes a note whose lines are the layaway's, a discount line with its negative
+// taxes, and whose sums are its lines'.
+TEST_P(PartidasCobradas, LaLiquidacionDeUnApartadoSumaSusLineas) {
+    TDatosApartado d;
+    d.Ticket = ticket({renglon(kCerveza, 6, 28), renglon(kNoche, 1, 150), renglon(kDescuento, 1, -10)});
+    d.Cobro.pagos = {{M::QVEfectivo, 100}};
+    const auto a = TApartado(*ctx).Guardar(d);
+    ASSERT_TRUE(a) << dialogos.lastMessage().toStdString();
+    const auto l = TApartados(*ctx).PagarTotalmente(a->Id, TMedioAbono::Efectivo, {});
+    ASSERT_TRUE(l) << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(cabecera(l->Nota).value(QStringLiteral("Total")).toDouble(), 414.16);
+    EXPECT_EQ(importes(linea(l->Nota, kDescuento)).toStdString(), "-10.00|-1.60|0.00|0.00|-11.60");
+    cuadra(l->Nota);
 }
 
 QUVO_MOTORES(PartidasCobradas);
