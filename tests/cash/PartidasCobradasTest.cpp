@@ -53,7 +53,7 @@ protected:
             auto p = std::make_shared<TProducto>(*ctx);
             EXPECT_TRUE(p->SelProductoParaVenta(r.Clave, QVT_Id)) << r.Clave.toStdString();
             TLineaTicket l = r;
-            l.Partida = PartidaMostrador(*p, r.Cantidad, r.PrecioBruto, 16, r.Descuento);
+            l.Partida = PartidaMostrador(*p, r.Cantidad, r.PrecioBruto, 16, r.Descuento, r.Importe);
             t.Agregar(l, p);
         }
         t.Cliente.Id = 7;
@@ -230,6 +230,24 @@ TEST_P(PartidasCobradas, UnDescuentoDespuesDeUnaDevolucionParteDeLaCuota) {
     // 10 % of 34.16 and of 116.00.
     EXPECT_EQ(importes(linea(nota, kGasolina)).toStdString(), "20.04|4.24|6.46|0.00|30.74");
     EXPECT_EQ(cobrado(nota).toStdString(), "135.14|135.14|135.14");
+    cuadra(nota);
+}
+
+// A line sold by amount keeps its amount less the discount, and given back whole it takes that
+// amount off the credit, not its price times its quantity.
+TEST_P(PartidasCobradas, UnaLineaVendidaPorImporteConservaSuImporte) {
+    TLineaTicket pesada = renglon(kCaja, 0.25, 172.41);
+    pesada.Importe = 50.10;
+    const int nota = venderACredito({pesada, renglon(kMartillo, 1, 100)});
+    EXPECT_EQ(cobrado(nota).toStdString(), "166.10|166.10|166.10");
+    TCredito(*ctx).Descuento(credito(nota), 3);
+    EXPECT_EQ(importes(linea(nota, kCaja)).toStdString(), "38.87|6.22|0.00|0.00|45.09");
+    EXPECT_EQ(cobrado(nota).toStdString(), "149.49|149.49|149.49");
+    dialogos.queueYes();
+    const auto d = TCancelaciones(*ctx).DevolverProducto(linea(nota, kCaja), 0.25);
+    ASSERT_TRUE(d) << dialogos.lastMessage().toStdString();
+    EXPECT_DOUBLE_EQ(d->Importe, 45.09);
+    EXPECT_EQ(cobrado(nota).toStdString(), "104.40|104.40|104.40");
     cuadra(nota);
 }
 
