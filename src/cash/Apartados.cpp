@@ -1,6 +1,7 @@
 #include "cash/Apartados.h"
 
 #include "cash/Cancelaciones.h"
+#include "cash/ImportesNota.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Reintentos.h"
@@ -320,15 +321,6 @@ TLiquidacion TApartados::pagarTotalmente(int apartado, TMedioAbono medio,
         MoverMonedero(ctx_, m->Codigo, -restante, apartado, 0, QStringLiteral("Liquidación Apartado"),
                       QStringLiteral("Retiro"), 0, "Monedero", [this](const char* p) { marcar(p); });
     }
-    // The note carries its lines' tax totals, as a sale's does, so every report row adds up.
-    const auto impuestos =
-        first(ctx_.cnn,
-              QStringLiteral("SELECT SUM(Subtotal), SUM(TotalIVA), SUM(TotalIEPS), SUM(TotalISH) "
-                             "FROM Tbl_App_KardexApartados WHERE Saldo = :id"),
-              id);
-    const auto suma = [&impuestos](int i) {
-        return RedondeaMoneda(impuestos ? impuestos->value(i).toDouble() : 0);
-    };
     TLiquidacion l;
     marcar("Venta");
     l.Nota = static_cast<int>(
@@ -338,21 +330,16 @@ TLiquidacion TApartados::pagarTotalmente(int apartado, TMedioAbono medio,
         QStringLiteral(
             "INSERT INTO Tbl_App_Saldos (Id, Total, Efectivo, Fecha, Tipo, Descuento, "
             "EfectivoPagado, Dolares, TipoDeCambio, Cambio, Tarjeta, Cheque, Factura, Credito, "
-            "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago, Sincronizado, SubTotal, TotalIVA, "
-            "TotalIEPS, TotalISH) VALUES (:id, :total, :total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', "
-            "FALSE, TRUE, :cliente, :vendedor, :usuario, FALSE, :metodo, FALSE, :subtotal, :totaliva, "
-            ":totalieps, :totalish)"),
+            "Apartado, Cliente, Vendedor, Usuario, Corte, MetodoPago, Sincronizado) VALUES (:id, :total, "
+            ":total, :fecha, 'Venta', 0, 0, 0, 0, 0, 0, 0, '0', FALSE, TRUE, :cliente, :vendedor, :usuario, "
+            "FALSE, :metodo, FALSE)"),
         {{QStringLiteral("id"), l.Nota},
          {QStringLiteral("total"), total},
          {QStringLiteral("fecha"), ahora},
          {QStringLiteral("cliente"), a->value(3)},
          {QStringLiteral("vendedor"), a->value(4)},
          {QStringLiteral("usuario"), ctx_.ConfUsuario},
-         {QStringLiteral("metodo"), metodoPago(medio)},
-         {QStringLiteral("subtotal"), suma(0)},
-         {QStringLiteral("totaliva"), suma(1)},
-         {QStringLiteral("totalieps"), suma(2)},
-         {QStringLiteral("totalish"), suma(3)}});
+         {QStringLiteral("metodo"), metodoPago(medio)}});
     if (ctx_.ConfNubeVentas == QLatin1String("1"))
         RegistrarAccionWeb(ctx_.cnn, QStringLiteral("Tbl_App_Saldos"), QStringLiteral("N"), l.Nota);
     marcar("Pago");
@@ -396,6 +383,8 @@ TLiquidacion TApartados::pagarTotalmente(int apartado, TMedioAbono medio,
                {QStringLiteral("nota"), l.Nota},
                {QStringLiteral("usuario"), ctx_.ConfUsuario},
                {QStringLiteral("id"), apartado}});
+    // The note carries its lines' sums, as a sale's does, so every report row adds up.
+    RecalculaImportesNota(ctx_.cnn, l.Nota);
     // The stock leaves now only when the layaway did not take it at creation.
     if (ctx_.ConfExistenciaApartados == 1)
         moverExistencias(apartado, a->value(5).toInt(), -1, true);

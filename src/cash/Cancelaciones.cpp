@@ -13,6 +13,7 @@
 #include "products/Producto.h"
 #include "sales/EdicionTicket.h"
 #include "sales/LineasVenta.h"
+#include "sales/PartidaCobrada.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
@@ -499,15 +500,14 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                            "FROM Tbl_App_Kardex K JOIN Tbl_App_Saldos S ON S.Id = K.Saldo "
                            "WHERE K.Id = :id"),
             {{QStringLiteral("id"), renglon}});
-        if (!l)
+        const auto cobrada = LineaCobrada(cnn, renglon);
+        if (!l || !cobrada)
             return std::nullopt;
         const int codigo = l->value(0).toInt();
         const QString nombre = text(l->value(1));
         const double precio = l->value(2).toDouble(), cantidad = l->value(3).toDouble();
         const double monedero = l->value(4).toDouble();
         const int movimiento = l->value(6).toInt(), nota = l->value(7).toInt();
-        const double precioSIVA = l->value(8).toDouble(), iva = l->value(9).toDouble(),
-                     ieps = l->value(10).toDouble();
         const bool credito = l->value(12).toBool();
         const Params n{{QStringLiteral("nota"), nota}};
         if (!(q > 0)) {
@@ -542,8 +542,16 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             avisarCancelacion(kDevCancelaToda, Icon::Warning);
             return std::nullopt;
         }
-        // What goes back to the customer, to the centavo, as the line's amount was stored.
-        const double a = RedondeaMoneda(precio * q);
+        // What goes back to the customer, to the centavo: the whole line's amount, or, for part of it,
+        // its price times the quantity, with what is left charged again by the counter at the line's
+        // price and taxes; the note then still sums its lines.
+        const double importeLinea = l->value(16).toDouble();
+        const double resto = RedondeaDecimales(cantidad - q, 3);
+        std::optional<TPartida> queda;
+        if (!todaLaLinea)
+            queda = PartidaCobrada(ctx_, *cobrada, resto, 0,
+                                   RedondeaMoneda(importeLinea - RedondeaMoneda(precio * q)));
+        const double a = RedondeaMoneda(importeLinea - (queda ? queda->Total : 0));
         std::optional<QSqlRecord> parcialidad;
         if (credito) {
             QSqlQuery c = exec(cnn,
@@ -617,7 +625,11 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                                "SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :nota"),
                            n)
                         .toDouble());
-                if (const qint64 b = BajaCreditoNota(cnn, nota, antes, centavosDe(a)); b != centavosDe(a))
+                // Giving back a discount line raises the note, and the credit with it.
+                const qint64 c = centavosDe(a);
+                if (const qint64 b =
+                        c < 0 ? -BajaCreditoNota(cnn, nota, antes, -c) : BajaCreditoNota(cnn, nota, antes, c);
+                    b != c)
                     bajaCredito = static_cast<double>(b) / 100.0;
                 if (plazos.size() > 1)
                     rechazo = kDevPlazos;
@@ -648,17 +660,29 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                                  : QVariant(MontoValido(v.toDouble() - cuanto, que, TRangoMonto::ConSigno));
             };
             const QString deLaNota = QStringLiteral("de la nota No. %1").arg(nota);
-            if (credito) {
-                if (parcialidad)
-                    exec(
-                        cnn,
-                        QStringLiteral(
-                            "UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
-                        {{QStringLiteral("cantidad"), menos(parcialidad->value(2), bajaCredito,
-                                                            QStringLiteral("El crédito ") + deLaNota)},
-                         {QStringLiteral("saldo"), menos(parcialidad->value(1), bajaCredito,
-                                                         QStringLiteral("El saldo del crédito ") + deLaNota)},
-                         {QStringLiteral("id"), parcialidad->value(0)}});
+            if (credito && parcialidad) {
+                const QVariant cantidadCredito =
+                    menos(parcialidad->value(2), bajaCredito, QStringLiteral("El crédito ") + deLaNota);
+                const QVariant saldoCredito = menos(parcialidad->value(1), bajaCredito,
+                                                    QStringLiteral("El saldo del crédito ") + deLaNota);
+                exec(cnn,
+                     QStringLiteral(
+                         "UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo WHERE Id = :id"),
+                     {{QStringLiteral("cantidad"), cantidadCredito},
+                      {QStringLiteral("saldo"), saldoCredito},
+                      {QStringLiteral("id"), parcialidad->value(0)}});
+                // A credit the return raised (a discount line given back) owes again.
+                if (RedondeaMoneda(bajaCredito) < 0)
+                    exec(cnn,
+                         QStringLiteral("UPDATE Tbl_App_Credito SET Pagado = FALSE, FechaLiquidacion = NULL, "
+                                        "Status = :status WHERE Id = :id"),
+                         {{QStringLiteral("status"),
+                           RedondeaMoneda(saldoCredito.toDouble()) ==
+                                   RedondeaMoneda(cantidadCredito.toDouble())
+                               ? QStringLiteral("Sin Pago")
+                               : QStringLiteral("Nota Parcialmente Pagada, Adeudo: ") +
+                                     TextoMoneda(saldoCredito.toDouble())},
+                          {QStringLiteral("id"), parcialidad->value(0)}});
             }
             const auto cabecera = first(
                 cnn,
@@ -741,22 +765,7 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
             } else {
                 // What is left, to three decimals as the line shows it: 0.3 less 0.1 leaves the 0.2
                 // a later return of "0.2" takes whole.
-                const double resto = RedondeaDecimales(cantidad - q, 3);
-                const double base = precioSIVA * resto;
-                exec(
-                    cnn,
-                    QStringLiteral(
-                        "UPDATE Tbl_App_Kardex SET Sincronizado = FALSE, Cantidad = :resto, Subtotal = "
-                        ":subtotal, SubTotalIVA = :subtotaliva, TotalIVA = :totaliva, TotalIEPS = "
-                        ":totalieps, TotalISH = :totalish WHERE Id = :id"),
-                    {{QStringLiteral("resto"), resto},
-                     {QStringLiteral("subtotal"),
-                      menos(l->value(16), a, QStringLiteral("El importe de \"%1\" ").arg(nombre) + deLaNota)},
-                     {QStringLiteral("subtotaliva"), base},
-                     {QStringLiteral("totaliva"), RedondeaMoneda(base * (1 + ieps / 100)) * iva / 100},
-                     {QStringLiteral("totalieps"), RedondeaMoneda(base) * ieps / 100},
-                     {QStringLiteral("totalish"), l->value(17).toDouble() * resto / cantidad},
-                     {QStringLiteral("id"), renglon}});
+                GuardarPartidaCobrada(cnn, renglon, *queda);
                 if (sinEntregar > 0)
                     execCount(cnn,
                               QStringLiteral(

@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Transaction.h"
+#include "sales/PartidaCobrada.h"
 #include "shell/Consecutivos.h"
 #include "shell/Contexto.h"
 #include "shell/Impresion.h"
@@ -527,6 +528,9 @@ void TCredito::Descuento(int credito, int descuento) {
             scalar(cnn, QStringLiteral("SELECT Descuento FROM Tbl_App_Descuentos WHERE Id = :id"),
                    {{QStringLiteral("id"), descuento}})
                 .toDouble();
+        // "Ninguno" (or any 0 %) leaves the note as it was charged.
+        if (!(RedondeaDigitos(pct, 6) > 0))
+            return;
         const Params s{{QStringLiteral("saldo"), documento}};
         const QString sumaLineas =
             QStringLiteral("SELECT COALESCE(SUM(Subtotal), 0) FROM Tbl_App_Kardex WHERE Saldo = :saldo");
@@ -534,42 +538,17 @@ void TCredito::Descuento(int credito, int descuento) {
         const qint64 antes = centavos(
             scalar(cnn, QStringLiteral("SELECT COALESCE(Total, 0) FROM Tbl_App_Saldos WHERE Id = :saldo"), s)
                 .toDouble());
-        for (const QSqlRecord& l :
-             rows(cnn,
-                  QStringLiteral(
-                      "SELECT K.Id, K.Cantidad, K.PrecioSIVA, K.Iva, K.IEPS, K.TotalIVA, K.TotalIEPS, "
-                      "COALESCE(P.TipoIEPS, 0) FROM Tbl_App_Kardex K LEFT JOIN Tbl_App_Productos P ON "
-                      "P.Id = K.Codigo WHERE K.Saldo = :saldo"),
-                  s)) {
-            double precio = l.value(2).toDouble();
-            precio -= precio * pct / 100;
-            const double cantidad = l.value(1).toDouble();
-            const double base = RedondeaMoneda(cantidad * precio);
-            const double iva = l.value(3).toDouble(), ieps = l.value(4).toDouble();
-            // A quota is charged per unit, whatever the price: it stays.
-            const bool cuota = l.value(7).toInt() != 0;
-            // Each amount rounded to the centavo where it is stored: the line charges what it says.
-            const double totalIeps = cuota      ? l.value(6).toDouble()
-                                     : ieps > 0 ? RedondeaMoneda(base * ieps / 100)
-                                                : l.value(6).toDouble();
-            // A line's quota bears IVA, as the sale charged it.
-            const double totalIva = iva > 0 ? RedondeaMoneda(iva / 100 * (cuota ? base + totalIeps : base))
-                                            : l.value(5).toDouble();
-            execCount(cnn,
-                      QStringLiteral(
-                          "UPDATE Tbl_App_Kardex SET PrecioSIVA = :psiva, SubTotalIVA = :base, TotalIVA = "
-                          ":tiva, TotalIEPS = :tieps, Precio = :precio, Subtotal = :subtotal WHERE Id = :id"),
-                      {{QStringLiteral("psiva"), precio},
-                       {QStringLiteral("base"), base},
-                       {QStringLiteral("tiva"), totalIva},
-                       {QStringLiteral("tieps"), totalIeps},
-                       {QStringLiteral("precio"), cuota && cantidad != 0
-                                                      ? (base + totalIva + totalIeps) / cantidad
-                                                      : precio + precio * iva / 100 + precio * ieps / 100},
-                       {QStringLiteral("subtotal"), base + totalIva + totalIeps},
-                       {QStringLiteral("id"), l.value(0)}});
+        // Each line is charged again by the counter at its price less the discount, with the taxes
+        // it was charged; a line sold by amount keeps that amount less the discount.
+        for (const TLineaCobrada& l : LineasCobradas(cnn, documento)) {
+            if (!l.ConPrecio)
+                continue;
+            const std::optional<double> importe =
+                l.PorImporte() ? std::optional<double>(RedondeaMoneda(l.Importe * (1 - pct / 100)))
+                               : std::nullopt;
+            GuardarPartidaCobrada(cnn, l.Id, PartidaCobrada(ctx_, l, l.Cantidad, pct, importe));
         }
-        const double total = scalar(cnn, sumaLineas, s).toDouble();
+        const double total = RedondeaMoneda(scalar(cnn, sumaLineas, s).toDouble());
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Saldos SET Total = :total WHERE Id = :saldo"),
                   {{QStringLiteral("total"), total}, {QStringLiteral("saldo"), documento}});
         execCount(cnn, QStringLiteral("UPDATE Tbl_App_Kardex SET Total = :total WHERE Saldo = :saldo"),

@@ -690,6 +690,18 @@ TPartida TProducto::CalcularPartida(double Cantidad, TPrecios APrecioBruto, doub
     return r;
 }
 
+void TProducto::ImpuestosCobrados(double IVAPorcentaje, double IEPS, int TipoIEPS, double ISH) {
+    TP_Gravable = IVAPorcentaje > 0;
+    TP_IEPS = IEPS;
+    TP_TipoIEPS = TipoIEPS;
+    TP_ISH = ISH;
+    // The rate the line charged is already the one its key allowed.
+    TP_ClaveSAT.clear();
+    estimulo_.reset();
+    TP_Dolares = false;
+    generico_ = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stock
 

@@ -105,6 +105,10 @@ public:
                              double DescuentoPorcentaje);
     TPartida CalcularPartida(double Cantidad, TPrecios APrecioBruto, double IVAPorcentaje,
                              double DescuentoPorcentaje);
+    // Computes as a stored line was charged: its IVA rate (0: none), its IEPS (a rate, or a quota
+    // per unit when `TipoIEPS` is not 0) and its ISH rate take the catalogue's place, so a line
+    // rewritten after the sale keeps its taxes even when the product changed or is gone since.
+    void ImpuestosCobrados(double IVAPorcentaje, double IEPS, int TipoIEPS, double ISH);
 
     // ---- Stock.
     // Stock of one warehouse (0 = main stock).

@@ -370,11 +370,11 @@ TEST_P(Apartados, WalletPaymentsStayOutOfTheDrawerTenders) {
 
 // The settling note carries its lines' tax totals, as a sale's does: every report row adds up.
 TEST_P(Apartados, LaNotaDeLiquidacionLlevaLosImpuestosDeSusLineas) {
-    // 60 with IVA and 40 with IEPS, each line's parts to the centavo.
-    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET Subtotal = 51.72, TotalIVA = 8.28, TotalIEPS = 0, "
-                       "TotalISH = 0 WHERE Codigo = 1"));
-    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET Subtotal = 34.48, TotalIVA = 0, TotalIEPS = 5.52, "
-                       "TotalISH = 0 WHERE Codigo = 2"));
+    // 60 with IVA and 40 with IEPS, each line's parts to the centavo: its base apart from its amount.
+    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET SubTotalIVA = 51.72, TotalIVA = 8.28, TotalIEPS = "
+                       "0, TotalISH = 0 WHERE Codigo = 1"));
+    sql(QStringLiteral("UPDATE Tbl_App_KardexApartados SET SubTotalIVA = 34.48, TotalIVA = 0, TotalIEPS = "
+                       "5.52, TotalISH = 0 WHERE Codigo = 2"));
     const auto l = ap->PagarTotalmente(kApartado, TMedioAbono::Efectivo, {});
     ASSERT_TRUE(l.has_value()) << dialogos.messages().join(u'\n').toStdString();
     const auto nota = filas(QStringLiteral("SELECT Total, SubTotal, TotalIVA, TotalIEPS, TotalISH FROM "

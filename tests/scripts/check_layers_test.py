@@ -75,7 +75,8 @@ CLEAN = {
                                      'QFont h = Edit1->font(); h.setPointSize(12); Lbl->setFont(uiFont(10));'
                                      '// Once: Edit1->text().toDouble()\n',
     "src/products/RegistrarProductos.cpp": '#include "products/FrmArticulos.h"\n#include "shell/FrmPrincipal.h"\n',
-    "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp LIBS products_core finance_core)\n"
+    "src/sales/CMakeLists.txt": "quvo_library(sales_core SOURCES Ticket.cpp Devolucion.cpp LIBS products_core "
+                                "finance_core)\n"
                                 "quvo_library(sales WIDGETS SOURCES FrmMostrador.cpp LIBS sales_core products)\n",
     "src/sales/Ticket.h": '#pragma once\n#include "products/Producto.h"\n#include "finance/Cuentas.h"\n',
     # Asking the dialect by name is no engine test, nor are words that merely contain "engine".
@@ -83,6 +84,13 @@ CLEAN = {
                             '// Once: if (cnn.engine() == Engine::SQLite) ...\n'
                             'auto f = cnn.dialect().forUpdate();\n'
                             'bool b = enginesVistos == 2 || motor.engineName() != QString();\n',
+    # A return moves what is no amount of a line, and copies lines the counter computed.
+    "src/sales/Devolucion.cpp": '#include "sales/Ticket.h"\n'
+                                'auto m = QStringLiteral("UPDATE Tbl_App_Kardex SET Monedero = :r, Total = :t "\n'
+                                '                        "WHERE Id = :id");\n'
+                                'auto c = QStringLiteral("INSERT INTO Tbl_App_Kardex (Codigo, TotalIVA) SELECT Codigo, "\n'
+                                '                        "TotalIVA FROM Tbl_App_KardexApartados");\n'
+                                'auto d = QStringLiteral("UPDATE Tbl_App_KardexApartados SET TotalIVA = 0");\n',
     "src/sales/FrmMostrador.h": '#pragma once\n#include "sales/Ticket.h"\n#include "products/FrmArticulos.h"\n',
     "src/sales/FrmMostrador.cpp": '#include "sales/FrmMostrador.h"\n',
     # Sums held by a named type, sums of numbers and lists, and sums inside a call are no builder kept.
@@ -247,6 +255,13 @@ class CheckLayers(unittest.TestCase):
             ("a core running events with all their input", "src/products/Producto.cpp",
              "void g() { QApplication::processEvents(QEventLoop::AllEvents, 50); }\n", "src/products/Producto.cpp:5",
              "processPendingEvents()"),
+            ("a sale line's taxes worked out again by hand", "src/sales/Devolucion.cpp",
+             'auto u = QStringLiteral("UPDATE Tbl_App_Kardex SET Cantidad = :q, "\n'
+             '                        "TotalIVA = :iva WHERE Id = :id");\n',
+             "src/sales/Devolucion.cpp:7", "a charged line is computed by the counter"),
+            ("a sale line inserted with taxes of its own", "src/sales/Devolucion.cpp",
+             'auto i = "INSERT INTO Tbl_App_Kardex (Codigo, TotalIEPS) VALUES (:c, :t)";\n',
+             "src/sales/Devolucion.cpp:7", "inserts a sale line with taxes of its own"),
             ("an engine test in platform outside its database folder", "src/platform/Db.cpp",
              "bool s = t.engine == Engine::PostgreSQL;\n", "src/platform/Db.cpp", "tests the database engine"),
         ]
