@@ -418,6 +418,34 @@ QString nombreFactura(const QString& serie, const QString& folio) {
     return serie.trimmed() + folio;
 }
 
+// What a stamped invoice says of how it is paid: its total and its method, "PUE" or "PPD".
+struct TerminosFactura {
+    double Total = 0;
+    QString Metodo;
+};
+
+// Read from the document's root: Total and MetodoPago from 3.3 on. A 3.2 document writes its total
+// in lower case and has no such method (its metodoDePago is the form of payment): it is paid in
+// instalments when its formaDePago says so. `leyenda`: the record's text, for a document without
+// either.
+TerminosFactura terminosFactura(const QString& xml, const QString& leyenda) {
+    const QXmlStreamAttributes a = raiz(xml);
+    TerminosFactura t;
+    if (a.value(QLatin1String("version")) == QLatin1String("3.2")) {
+        t.Total = a.value(QLatin1String("total")).toDouble();
+        t.Metodo = a.value(QLatin1String("formaDePago"))
+                           .contains(QLatin1String("parcialidades"), Qt::CaseInsensitive)
+                       ? QStringLiteral("PPD")
+                       : QStringLiteral("PUE");
+        return t;
+    }
+    t.Total = a.value(QLatin1String("Total")).toDouble();
+    t.Metodo = a.value(QLatin1String("MetodoPago")).toString();
+    if (t.Metodo.isEmpty())
+        t.Metodo = leyenda.left(3);
+    return t;
+}
+
 } // namespace
 
 std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idPago) {
@@ -461,14 +489,14 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         auto f = std::find_if(facturas.begin(), facturas.end(),
                               [&](const FacturaPagada& x) { return x.d.IdDocumento == uuid; });
         if (f == facturas.end()) {
-            const QXmlStreamAttributes a = raiz(text(cfdi->value(3)));
-            QString metodo = a.value(QLatin1String("MetodoPago")).toString();
-            if (metodo.isEmpty())
-                metodo = text(cfdi->value(4)).left(3);
-            if (metodo == QLatin1String("PUE"))
-                throw EFactura(QStringLiteral("No se puede facturar el pago, por que la factura ") +
-                               nombreFactura(serie, factura) +
+            const TerminosFactura t = terminosFactura(text(cfdi->value(3)), text(cfdi->value(4)));
+            const QString nombre = nombreFactura(serie, factura);
+            if (t.Metodo == QLatin1String("PUE"))
+                throw EFactura(QStringLiteral("No se puede facturar el pago, por que la factura ") + nombre +
                                QStringLiteral(" se emitió en una sola exhibición (PUE). Gracias!"));
+            if (r2(t.Total) <= 0)
+                throw EFactura(QStringLiteral("No se puede facturar el pago, por que la factura ") + nombre +
+                               QStringLiteral(" no declara su total. Gracias!"));
             FacturaPagada nueva;
             nueva.Factura = factura;
             nueva.SerieFactura = serie;
@@ -476,7 +504,7 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
             nueva.d.Serie = text(cfdi->value(0));
             nueva.d.Folio = text(cfdi->value(1));
             nueva.Xml = text(cfdi->value(3));
-            nueva.Total = a.value(QLatin1String("Total")).toDouble();
+            nueva.Total = t.Total;
             facturas.push_back(nueva);
             f = std::prev(facturas.end());
         }
@@ -614,6 +642,26 @@ std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idP
         documentos.push_back(d);
     }
     return documentos;
+}
+
+std::vector<int> PagosSinRelacionar(TContexto& ctx, const QString& uuid) {
+    std::vector<int> pagos;
+    if (uuid.trimmed().isEmpty())
+        return pagos;
+    for (
+        const QSqlRecord& p : rows(
+            ctx.cnn,
+            QStringLiteral(
+                "SELECT DISTINCT P.Id FROM Tbl_App_SaldosCredito P JOIN Tbl_App_KardexCredito K ON K.Saldo = "
+                "P.Id JOIN Tbl_App_Saldos S ON S.Id = K.Documento WHERE S.UUIDFactura = :uuid AND (EXISTS "
+                "(SELECT 1 FROM Tbl_App_SaldosCFDIPagos R WHERE R.Folio = P.Factura) OR (COALESCE(P.Factura, "
+                "'0') IN ('', '0') AND EXISTS (SELECT 1 FROM Tbl_App_SaldosCreditoFacturasCanceladas C WHERE "
+                "C.Id = P.Id))) AND NOT EXISTS (SELECT 1 "
+                "FROM Tbl_App_SaldosCFDIPagos R JOIN Tbl_App_KardexCFDIPagos D ON D.Saldo = R.Id WHERE "
+                "R.Folio = P.Factura AND D.IdDocumento = :uuid) ORDER BY P.Id"),
+            {{QStringLiteral("uuid"), uuid}}))
+        pagos.push_back(p.value(0).toInt());
+    return pagos;
 }
 
 QDateTime FechaComprobantePagos() {

@@ -101,6 +101,12 @@ TPagoRecibo LeePagoRecibo(TContexto& ctx, int idPago);
 // here or was issued to be paid at once ("PUE").
 std::vector<TDoctoRelacionado> LeeDocumentosRelacionados(TContexto& ctx, int idPago);
 
+// The payments already received on the notes of invoice `uuid` that a receipt related once and
+// none relates to it now, in the order they were made: once an invoice is cancelled and its notes
+// invoiced again, the receipts of the payments made before relate the cancelled one, or were
+// cancelled with their payments kept for it.
+std::vector<int> PagosSinRelacionar(TContexto& ctx, const QString& uuid);
+
 // The date a receipt built now carries: ten minutes back.
 QDateTime FechaComprobantePagos();
 

@@ -1,5 +1,6 @@
 #include "invoicing/EmisionPagos.h"
 
+#include "invoicing/CancelacionFactura.h"
 #include "invoicing/ComprobantePagos.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/ConfiguracionId.h"
@@ -218,6 +219,34 @@ TResultadoPagos TEmisionPagos::Emitir(const TSolicitudPagos& solicitud) {
     r.UUID = UUIDTimbrado(timbrado);
     salidas(r, TextoQRPagos(recibo->Comprobante.Encabezado(), r.UUID, recibo->Sello), timbrado);
     return r;
+}
+
+TResultadoPagos TEmisionPagos::Reemitir(const TSolicitudPagos& solicitud) {
+    TResultadoPagos r;
+    QString folio;
+    try {
+        folio = LeePagoRecibo(ctx_, solicitud.IdPago).Factura;
+    } catch (const std::exception& e) {
+        r.Mensaje = MensajeDe(e);
+        return r;
+    }
+    if (!folio.isEmpty() && folio != QLatin1String("0")) {
+        const auto anterior = LeeFacturaACancelar(ctx_, QString(), folio);
+        if (!anterior) {
+            r.Mensaje = QStringLiteral("El comprobante %1 del pago no tiene timbre: no se puede cancelar.")
+                            .arg(folio);
+            return r;
+        }
+        const TCancelacion c = CancelaFactura(ctx_, *anterior, QStringLiteral("02"), {}, &avance_, ArchivoCA);
+        if (!c.Cancelada() || !c.ErrorArchivo.isEmpty()) {
+            r.Mensaje = QStringLiteral("No se canceló el comprobante %1 del pago: ").arg(folio) +
+                        (!c.Error.isEmpty()          ? c.Error
+                         : !c.ErrorArchivo.isEmpty() ? c.ErrorArchivo
+                                                     : c.Respuesta.Texto());
+            return r;
+        }
+    }
+    return Emitir(solicitud);
 }
 
 void TEmisionPagos::salidas(TResultadoPagos& r, const QString& textoQR, const QString& timbrado) {

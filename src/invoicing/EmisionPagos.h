@@ -41,6 +41,11 @@ public:
     QString ArchivoCA;
 
     TResultadoPagos Emitir(const TSolicitudPagos& solicitud);
+    // Relates a payment to the invoices its notes are on now: its stored receipt, which relates
+    // an invoice since cancelled, is cancelled at the authority (motive "02") and archived with the
+    // payment kept, and the payment gets a new receipt, each invoice it still relates at the
+    // instalment it had. Nothing is issued while the old receipt stands.
+    TResultadoPagos Reemitir(const TSolicitudPagos& solicitud);
 
 private:
     void salidas(TResultadoPagos& r, const QString& textoQR, const QString& timbrado);

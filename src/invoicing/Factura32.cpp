@@ -427,5 +427,9 @@ void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serieDa
                         .arg(n.Id)
                         .arg(serie, folio));
         FijaCreditosFacturados(ctx, f.Notas);
+        // The total the stamped document states; the one worked out here when it states none.
+        bool ok = false;
+        const double total = LeeDocumento32(timbrado).Total.toDouble(&ok);
+        CreditoAFactura(ctx, f.Notas, ok ? total : f.Importes.Total, uuid);
     });
 }

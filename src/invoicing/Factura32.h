@@ -135,7 +135,8 @@ platform::db::Params RegistroCFDI32(const TSolicitudFactura& s, const QString& s
                                     const QString& timbrado);
 
 // Stores a stamped 3.2 invoice: its totals and lines and its notes marked with folio, series and
-// UUID, and, with `conRegistroCFDI`, its CFDI record; all in one transaction. A note that another
+// UUID, a credit sale invoiced alone at the invoice's total as in 4.0, and, with `conRegistroCFDI`,
+// its CFDI record; all in one transaction. A note that another
 // invoice took meanwhile stores nothing (EFactura).
 void GuardaFactura32(TContexto& ctx, const TFactura32& f, const QString& serie, const QString& folio,
                      const QString& timbrado, bool conRegistroCFDI);

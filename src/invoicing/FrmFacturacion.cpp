@@ -2,6 +2,7 @@
 
 #include "invoicing/CancelacionFactura.h"
 #include "invoicing/CatalogosFactura.h"
+#include "invoicing/ComprobantePagos.h"
 #include "invoicing/ConfigFactura.h"
 #include "invoicing/ConfiguracionId.h"
 #include "invoicing/CorreoFactura.h"
@@ -362,9 +363,15 @@ void TFrmFacturacion::UsoGlobal(bool global) {
     if (global) {
         if (const int i = CmbUsoCFDI->findData(QStringLiteral("S01")); i >= 0)
             CmbUsoCFDI->setCurrentIndex(i);
-    } else if (usoAntesDeGlobal_ >= 0) {
-        CmbUsoCFDI->setCurrentIndex(usoAntesDeGlobal_);
+        return;
     }
+    // Back to an ordinary invoice: the use its loaded customer has stored, else the one chosen
+    // before the tick (none, when none was: the invoice then asks for it).
+    int uso = usoAntesDeGlobal_;
+    if (QClientes && QClientes->Id != 0)
+        if (const int i = CmbUsoCFDI->findData(UsoCFDIDeCliente(QClientes->UsoCFDi)); i >= 0)
+            uso = i;
+    CmbUsoCFDI->setCurrentIndex(uso);
 }
 
 void TFrmFacturacion::ClienteGlobal(bool global) {
@@ -832,6 +839,12 @@ void TFrmFacturacion::TerminaEmision(TEmisionFactura& emision, TResultadoEmision
     } catch (const std::exception& e) {
         d.message(QString::fromUtf8(e.what()), platform::ui::Icon::Error);
     }
+    // Payments its notes received under an invoice since cancelled: their receipts are issued
+    // again, related to this one, in the order they were paid.
+    const TCuentaCorreo cuenta = CuentaCorreo();
+    for (const int pago : PagosSinRelacionar(principal, r.UUID))
+        if (!::TimbradoFelPagos(principal, pago, {}, FrmTimbrado, &cuenta, true).Timbrado)
+            break;
 }
 
 void TFrmFacturacion::imprimir(const TResultadoEmision& r) {

@@ -282,6 +282,40 @@ void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& not
               {QStringLiteral("nota"), n.Id}});
 }
 
+void CreditoAFactura(TContexto& ctx, const std::vector<TNotaFactura>& notas, double total,
+                     const QString& uuid) {
+    const QVariant unica =
+        notas.size() == 1
+            ? platform::db::scalar(
+                  ctx.cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE UUIDFactura = :uuid"),
+                  {{QStringLiteral("uuid"), uuid}})
+            : QVariant(0);
+    if (unica.toInt() != 1)
+        return;
+    const TNotaFactura& n = notas.front();
+    const QList<QSqlRecord> creditos = platform::db::rows(
+        ctx.cnn,
+        QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota") +
+            ctx.cnn.dialect().forUpdate(),
+        {{QStringLiteral("nota"), n.Id}});
+    const qint64 cantidad = enCentavos(creditos.size() == 1 ? creditos.front().value(0).toDouble() : 0);
+    // A return or a discount made while the invoice was stamped stays: the credit drops by its
+    // part of the invoice, open on it for a credit note. The invoice's total only ever lowers the
+    // debt (its withholdings off), never raises it.
+    const qint64 construida = enCentavos(n.Total), cambio = cambioDesdeConstruida(ctx, n);
+    const qint64 factura = enCentavos(total);
+    const qint64 baja =
+        cambio >= 0 || construida <= 0 ? 0 : (2 * -cambio * factura + construida) / (2 * construida);
+    if (creditos.size() == 1 && cantidad == enCentavos(creditos.front().value(1).toDouble()) &&
+        factura - baja <= cantidad)
+        exec(ctx.cnn,
+             QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :cantidad, "
+                            "CantidadFacturada = :total WHERE Documento = :nota"),
+             {{QStringLiteral("cantidad"), static_cast<double>(factura - baja) / 100},
+              {QStringLiteral("total"), static_cast<double>(factura) / 100},
+              {QStringLiteral("nota"), n.Id}});
+}
+
 void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& timbrado,
                    bool conRegistroCFDI) {
     const TTimbreFiscal timbre = LeeTimbreFiscal(timbrado);
@@ -310,39 +344,7 @@ void GuardaFactura(TContexto& ctx, const TFacturaConstruida& f, const QString& t
                   {QStringLiteral("id"), n.Id}});
 
         FijaCreditosFacturados(ctx, f.Notas);
-        // A credit sale invoiced alone, nothing paid yet: its account takes the invoice's total.
-        const QVariant unica =
-            f.Notas.size() == 1
-                ? platform::db::scalar(ctx.cnn,
-                                       QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Saldos WHERE "
-                                                      "UUIDFactura = :uuid"),
-                                       {{QStringLiteral("uuid"), timbre.UUID}})
-                : QVariant(0);
-        if (unica.toInt() == 1) {
-            const TNotaFactura& n = f.Notas.front();
-            const QList<QSqlRecord> creditos = platform::db::rows(
-                ctx.cnn,
-                QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota") +
-                    ctx.cnn.dialect().forUpdate(),
-                {{QStringLiteral("nota"), n.Id}});
-            const qint64 cantidad =
-                enCentavos(creditos.size() == 1 ? creditos.front().value(0).toDouble() : 0);
-            // A return or a discount made while the invoice was stamped stays: the credit drops by
-            // its part of the invoice, open on it for a credit note. The invoice's total only ever
-            // lowers the debt (its withholdings off), never raises it.
-            const qint64 construida = enCentavos(n.Total), cambio = cambioDesdeConstruida(ctx, n);
-            const qint64 factura = enCentavos(total);
-            const qint64 baja =
-                cambio >= 0 || construida <= 0 ? 0 : (2 * -cambio * factura + construida) / (2 * construida);
-            if (creditos.size() == 1 && cantidad == enCentavos(creditos.front().value(1).toDouble()) &&
-                factura - baja <= cantidad)
-                exec(ctx.cnn,
-                     QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :cantidad, "
-                                    "CantidadFacturada = :total WHERE Documento = :nota"),
-                     {{QStringLiteral("cantidad"), static_cast<double>(factura - baja) / 100},
-                      {QStringLiteral("total"), static_cast<double>(factura) / 100},
-                      {QStringLiteral("nota"), n.Id}});
-        }
+        CreditoAFactura(ctx, f.Notas, total, timbre.UUID);
 
         if (conRegistroCFDI)
             InsertaRegistroCFDI(ctx, RegistroCFDI(f, timbre, timbrado));

@@ -42,6 +42,10 @@ platform::db::Params ParametrosSerieFolio(const QString& serie, const QString& f
 // Fixes on the credit of each of `notas` what it owed as it was invoiced, inside the caller's
 // transaction: the payment receipts go over the invoice from that amount.
 void FijaCreditosFacturados(TContexto& ctx, const std::vector<TNotaFactura>& notas);
+// A credit sale invoiced alone, nothing paid yet, inside the caller's transaction: its account
+// takes invoice `uuid`'s `total` (its withholdings off), in 4.0 as in 3.2.
+void CreditoAFactura(TContexto& ctx, const std::vector<TNotaFactura>& notas, double total,
+                     const QString& uuid);
 // Writes a CFDI record named by every column RegistroCFDI gives, inside the caller's
 // transaction.
 void InsertaRegistroCFDI(TContexto& ctx, const platform::db::Params& registro);

@@ -39,7 +39,7 @@ bool EnviaCorreoPagos(TContexto& ctx, const TCuentaCorreo& cuenta, const TResult
 } // namespace
 
 TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& comentario, TFrmTimbrado* ventana,
-                                 const TCuentaCorreo* cuenta) {
+                                 const TCuentaCorreo* cuenta, bool reemitir) {
     std::unique_ptr<TFrmTimbrado> propia;
     if (!ventana)
         ventana = FrmTimbrado;
@@ -50,7 +50,8 @@ TResultadoPagos TimbradoFelPagos(TContexto& ctx, int idPago, const QString& come
     TEmisionPagos emision(ctx, ventana);
     if (ventana)
         emision.ArchivoCA = ventana->ArchivoCA;
-    const TResultadoPagos r = emision.Emitir({idPago, comentario});
+    const TResultadoPagos r =
+        reemitir ? emision.Reemitir({idPago, comentario}) : emision.Emitir({idPago, comentario});
     if (!r.Timbrado) {
         if (!r.Mensaje.isEmpty())
             dialogs().message(r.Mensaje, r.Icono);

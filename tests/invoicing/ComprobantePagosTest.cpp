@@ -3,6 +3,7 @@
 #include "FacturaPrueba.h"
 #include "ProveedorFalso.h"
 #include "ReferenciaSat.h"
+#include "invoicing/CancelacionFactura.h"
 #include "invoicing/EmisionPagos.h"
 #include "invoicing/FrmTimbrado.h"
 #include "invoicing/GuardaFactura.h"
@@ -840,6 +841,65 @@ TEST_P(EmisionPagosPrueba, UnReciboTimbradoQueNoSeGuardoSeGuardaConSuMismoFolio)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_CFDIs WHERE Folio = '16P'")).toInt(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 1")).toString(),
               QStringLiteral("16P"));
+}
+
+// An invoice cancelled after a payment and issued again: the payment's receipt, which relates the
+// cancelled invoice, is cancelled at the authority and issued again related to the new invoice, its
+// first instalment from its total; nothing is issued while the old receipt stands.
+TEST_P(EmisionPagosPrueba, UnPagoDeUnaFacturaCanceladaSeRelacionaConLaNueva) {
+    TEmisionPagos emision(*ctx);
+    emision.ArchivoCA = autoridad.ca();
+    ASSERT_TRUE(emision.Emitir({1, {}}).Timbrado);
+    const QString anterior = QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001");
+    const auto f = LeeFacturaACancelar(*ctx, QStringLiteral("A"), QStringLiteral("1"));
+    ASSERT_TRUE(f);
+    ArchivaCancelacion(*ctx, *f);
+    const QString nueva = factura(QStringLiteral("A"), 2, {1});
+    EXPECT_EQ(PagosSinRelacionar(*ctx, anterior), std::vector<int>{});
+    ASSERT_EQ(PagosSinRelacionar(*ctx, nueva), std::vector<int>{1});
+
+    ctx->Configuracion->GuardarConf(ajustes_timbrado::kNubeCancelacion,
+                                    proveedor->url(QStringLiteral("/default/CancelacionesFacturacionQUVO")),
+                                    QVGlobal);
+    const auto timbrar = proveedor->responder;
+    bool cancela = false;
+    proveedor->responder = [&](const PeticionFalsa& p) {
+        if (p.ruta.find("Cancelaciones") == std::string::npos)
+            return timbrar(p);
+        return cancela ? RespuestaFalsa(200, R"({"ok":true,"codigo":"201","message":"Cancelado"})",
+                                        "application/json")
+                       : RespuestaFalsa(200, R"({"ok":false,"codigo":"300","message":"No cancelado"})",
+                                        "application/json");
+    };
+    TResultadoPagos r = emision.Reemitir({1, {}});
+    EXPECT_FALSE(r.Timbrado);
+    EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No se canceló el comprobante 16P del pago: ")))
+        << r.Mensaje.toStdString();
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_SaldosCredito WHERE Id = 1")).toString(),
+              QStringLiteral("16P"));
+
+    cancela = true;
+    r = emision.Reemitir({1, {}});
+    ASSERT_TRUE(r.Timbrado) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Folio, QStringLiteral("17P"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosCreditoFacturasCanceladas WHERE Id = 1 "
+                             "AND Factura = '16P'"))
+            .toInt(),
+        1);
+    const QString xml =
+        valor(QStringLiteral("SELECT CFDI FROM Tbl_App_CFDIs WHERE Folio = '17P'")).toString();
+    const QByteArray doc = xml.toUtf8();
+    const auto dr = [&](const char* a) {
+        return prueba::atributo(doc, QStringLiteral("pago20:DoctoRelacionado"), QString::fromLatin1(a));
+    };
+    EXPECT_EQ(dr("IdDocumento"), nueva);
+    EXPECT_EQ(dr("NumParcialidad"), QStringLiteral("1"));
+    EXPECT_EQ(dr("ImpSaldoAnt"), QStringLiteral("1160.00"));
+    EXPECT_EQ(dr("ImpPagado"), QStringLiteral("1160.00"));
+    EXPECT_EQ(dr("ImpSaldoInsoluto"), QStringLiteral("0.00"));
+    EXPECT_EQ(PagosSinRelacionar(*ctx, nueva), std::vector<int>{});
 }
 
 TEST_P(EmisionPagosPrueba, UnDatoFiscalEnBlancoOFueraDelEsquemaSeRechazaAntesDeTomarElNumero) {

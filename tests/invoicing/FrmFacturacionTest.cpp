@@ -405,6 +405,42 @@ TEST_P(FacturacionVentana, LaFacturaGlobalMuestraAlPublicoEnGeneral) {
     EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
 }
 
+// A customer loaded while the invoice is global gets, once it is not, the use it has stored:
+// not S01, nor the use of a customer loaded before the tick.
+TEST_P(FacturacionVentana, LaFacturaGlobalDesmarcadaTomaElUsoDelClienteCargado) {
+    insertarCliente(
+        p->cnn, 6,
+        {{QStringLiteral("RazonSocial"), QStringLiteral("CLIENTE 6")},
+         {QStringLiteral("RFC"), QStringLiteral("MAS0810247C0")},
+         {QStringLiteral("CP"), QStringLiteral("10740")},
+         {QStringLiteral("UsoCFDi"), QStringLiteral("G01 Adquisición de mercancías.")},
+         {QStringLiteral("RegimenFiscal"), QStringLiteral("601 General de Ley Personas Morales")}});
+    sql(QStringLiteral("UPDATE Tbl_App_Clientes SET UsoCFDi = 'I04 Equipo de computo y accesorios.' WHERE "
+                       "Id = :id"),
+        {{QStringLiteral("id"), FacturaPrueba::kCliente}});
+    TFrmFacturacion* v = abrir();
+    ASSERT_NE(v, nullptr);
+    // First with no customer before the tick, then with another one loaded before it.
+    for (const bool otroAntes : {false, true}) {
+        SCOPED_TRACE(otroAntes ? "con otro cliente antes" : "sin cliente antes");
+        if (otroAntes) {
+            v->txtnocliente->clear();
+            teclear(v->txtnocliente, QString::number(FacturaPrueba::kCliente));
+            tecla(v->txtnocliente, Qt::Key_Return);
+            ASSERT_EQ(v->CmbUsoCFDI->currentData().toString(), QStringLiteral("I04"));
+        }
+        v->ChkGlobal->setChecked(true);
+        v->txtnocliente->clear();
+        teclear(v->txtnocliente, QStringLiteral("6"));
+        tecla(v->txtnocliente, Qt::Key_Return);
+        EXPECT_EQ(v->CmbUsoCFDI->currentData().toString(), QStringLiteral("S01"));
+        v->ChkGlobal->setChecked(false);
+        EXPECT_EQ(v->txtnocliente->text(), QStringLiteral("6"));
+        EXPECT_EQ(v->CmbUsoCFDI->currentData().toString(), QStringLiteral("G01"));
+        EXPECT_TRUE(v->CmbUsoCFDI->isEnabled());
+    }
+}
+
 TEST_P(FacturacionVentana, UnTimbradoFallidoDevuelveElNumeroYDejaLaVentanaLista) {
     nota(3, 100, FacturaPrueba::kCliente);
     proveedor->responder = [](const PeticionFalsa&) {

@@ -235,27 +235,73 @@ protected:
                               .arg(nota)
                               .arg(adeudoAntes[nota])
                               .arg(saldoCredito(nota));
-        const std::map<QString, qint64> facturado =
-            c.Parcialidades ? creditosFacturados(notas) : std::map<QString, qint64>{};
+        facturado = c.Parcialidades ? creditosFacturados(notas) : std::map<QString, qint64>{};
         // Credits invoiced before the invoiced amount was kept get it as the update works it out.
-        if (c.Parcialidades && c.SinCantidadFacturada) {
-            for (int nota : notas)
-                platform::db::exec(
-                    ctx->cnn,
-                    QStringLiteral(
-                        "UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
-                    {{QStringLiteral("nota"), nota}});
-            CompletaCantidadFacturada(ctx->cnn);
+        if (c.Parcialidades && c.SinCantidadFacturada)
+            olvidaLoFacturado(notas);
+        // Cancelled once issued: the discounts after it come before the next one.
+        if (c.Parcialidades && c.Cancelacion == kCanceladaAlEmitir) {
+            cancelaFacturas(c, notas);
+            fallas << descuentaTrasFacturar(c, notas);
+            if (!refactura(c, notas, fallas))
+                return fallas;
         }
         if (c.Parcialidades && c.DevolucionTrasFactura)
             devueltas += devuelveConDesfase(notas.front(), c.DesfaseDevolucion, true) ? 1 : 0;
-        if (c.Parcialidades)
+        if (c.Parcialidades && c.Cancelacion != kCanceladaAlEmitir)
             fallas << descuentaTrasFacturar(c, notas);
         if (c.Parcialidades)
             fallas << paga(c, notas);
         if (c.Parcialidades)
             fallas << revisaAbierto(notas, facturado);
         return fallas;
+    }
+
+    // The credits of `notas` lose their invoiced amount, as those invoiced before it was kept,
+    // and the update works it out again.
+    void olvidaLoFacturado(const std::vector<int>& notas) {
+        for (int nota : notas)
+            platform::db::exec(
+                ctx->cnn,
+                QStringLiteral("UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
+                {{QStringLiteral("nota"), nota}});
+        CompletaCantidadFacturada(ctx->cnn);
+    }
+
+    // The authority cancels the invoices of `notas`, and the notes are free to be invoiced again.
+    // With the case's credits stored without their invoiced amount, the update runs meanwhile.
+    void cancelaFacturas(const CasoOraculo& c, const std::vector<int>& notas) {
+        std::set<std::pair<QString, QString>> hechas;
+        for (int nota : notas) {
+            const Params id{{QStringLiteral("nota"), nota}};
+            const QString serie =
+                valor(QStringLiteral("SELECT SerieFactura FROM Tbl_App_Saldos WHERE Id = :nota"), id)
+                    .toString();
+            const QString folio =
+                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString();
+            if (!hechas.insert({serie, folio}).second)
+                continue;
+            if (const auto f = LeeFacturaACancelar(*ctx, serie, folio))
+                ArchivaCancelacion(*ctx, *f);
+            ++canceladas;
+        }
+        if (c.SinCantidadFacturada)
+            olvidaLoFacturado(notas);
+    }
+
+    // The notes invoiced again as the case invoices them: what their credits owe from then on is
+    // in the new invoices' terms.
+    bool refactura(const CasoOraculo& c, const std::vector<int>& notas, QStringList& fallas) {
+        if (c.FacturaPorNota) {
+            for (int nota : notas)
+                if (!factura(c, {nota}, false, fallas))
+                    return false;
+        } else if (!factura(c, notas, false, fallas)) {
+            return false;
+        }
+        facturado = creditosFacturados(notas);
+        tomado.clear();
+        return true;
     }
 
     // Goods of `nota` given back on a till whose clock runs `desfase` seconds ahead of the one
@@ -286,7 +332,14 @@ protected:
     std::map<QString, qint64> creditosFacturados(const std::vector<int>& notas) {
         std::map<QString, qint64> r;
         for (int nota : notas)
-            r[uuidDe(nota)] += saldoCredito(nota);
+            r[uuidDe(nota)] +=
+                saldoCredito(nota) +
+                std::llround(
+                    valor(QStringLiteral("SELECT COALESCE(SUM(Cantidad), 0) FROM Tbl_App_KardexCredito "
+                                         "WHERE Documento = :nota"),
+                          {{QStringLiteral("nota"), nota}})
+                        .toDouble() *
+                    100);
         return r;
     }
 
@@ -410,9 +463,60 @@ protected:
         return d;
     }
 
-    // Invoices `notas` and checks the invoice; false when it was not issued (refused, as a note
-    // below zero must be).
+    // Invoices `notas`, in 4.0 or in 3.2 as the case says, and checks the invoice; false when it
+    // was not issued (refused, as a note below zero must be).
     bool factura(const CasoOraculo& c, const std::vector<int>& notas, bool bajoCero, QStringList& fallas) {
+        const TResultadoEmision r = c.Version32 ? emite32(c, notas) : emite40(c, notas);
+        // A note that nets below zero calls for a credit note: the invoice is refused, saying why,
+        // before it takes a number.
+        if (bajoCero) {
+            ++rechazadas;
+            if (r.Fin == TFinEmision::Emitida || (!c.Version32 && r.Folio.Folio != 0) ||
+                !r.Mensaje.contains(QStringLiteral("devuelve más de lo que vende")))
+                fallas << QStringLiteral("rechazo: una nota bajo cero no se rechazó así: ") + r.Mensaje;
+            return false;
+        }
+        if (r.Fin != TFinEmision::Emitida) {
+            fallas << QStringLiteral("emision: ") + r.Mensaje;
+            return false;
+        }
+        ++emitidas;
+
+        // Each note charged its total to the centavo: goods given back by the litre before the
+        // invoice leave the total with the fraction of their price.
+        double cobrado = 0;
+        for (int nota : notas)
+            cobrado += RedondeaMoneda(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
+                                            {{QStringLiteral("id"), nota}})
+                                          .toDouble());
+        documentos << QString::fromUtf8(r.Factura.Xml);
+        xmls << r.Factura.Xml;
+        FacturaRevisada revisada;
+        if (c.Version32) {
+            // Within the cent the 3.2 invoice's own rounding of the taxes' sums may take.
+            ++revisadas32;
+            fallas << revisaFactura32(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0.01);
+            revisada.Total =
+                atributo(r.Factura.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("total"))
+                    .toDouble();
+        } else {
+            // The invoice charges what the counter did, to the centavo, wherever the authority's
+            // limits on its taxes leave room for it.
+            fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0, &revisada,
+                                    gravados());
+            if (!revisada.FueraDeLimites.isEmpty())
+                fueraDeLimites << QStringLiteral("%1 (caso %2:%3)")
+                                      .arg(revisada.FueraDeLimites)
+                                      .arg(c.Numero)
+                                      .arg(QString::fromStdString(DescribeCaso(c)).section(u'\n', 1, 1));
+            fallas << RevisaReimpresion(*ctx, r);
+        }
+        facturas[r.UUID] = revisada;
+        return true;
+    }
+
+    // The 4.0 invoice of `notas` as the case asks for it, stamped here.
+    TResultadoEmision emite40(const CasoOraculo& c, const std::vector<int>& notas) {
         TSolicitudFactura s = solicitud(notas);
         s.Cliente = c.Cliente;
         s.Parcialidades = s.Credito = c.Parcialidades;
@@ -434,43 +538,7 @@ protected:
                 mientrasTimbra();
             return QString::fromUtf8(timbra(xml, uuid));
         };
-        const TResultadoEmision r = emision.Emitir(s);
-        // A note that nets below zero calls for a credit note: the invoice is refused, saying why,
-        // before it takes a number.
-        if (bajoCero) {
-            ++rechazadas;
-            if (r.Fin == TFinEmision::Emitida || r.Folio.Folio != 0 ||
-                !r.Mensaje.contains(QStringLiteral("devuelve más de lo que vende")))
-                fallas << QStringLiteral("rechazo: una nota bajo cero no se rechazó así: ") + r.Mensaje;
-            return false;
-        }
-        if (r.Fin != TFinEmision::Emitida) {
-            fallas << QStringLiteral("emision: ") + r.Mensaje;
-            return false;
-        }
-        ++emitidas;
-
-        // Each note charged its total to the centavo: goods given back by the litre before the
-        // invoice leave the total with the fraction of their price.
-        double cobrado = 0;
-        for (int nota : notas)
-            cobrado += RedondeaMoneda(valor(QStringLiteral("SELECT Total FROM Tbl_App_Saldos WHERE Id = :id"),
-                                            {{QStringLiteral("id"), nota}})
-                                          .toDouble());
-        // The invoice charges what the counter did, to the centavo, wherever the authority's
-        // limits on its taxes leave room for it.
-        documentos << QString::fromUtf8(r.Factura.Xml);
-        xmls << r.Factura.Xml;
-        FacturaRevisada revisada;
-        fallas << revisaFactura(r.Factura.Xml, r.Factura.CadenaOriginal, cobrado, 0, &revisada, gravados());
-        if (!revisada.FueraDeLimites.isEmpty())
-            fueraDeLimites << QStringLiteral("%1 (caso %2:%3)")
-                                  .arg(revisada.FueraDeLimites)
-                                  .arg(c.Numero)
-                                  .arg(QString::fromStdString(DescribeCaso(c)).section(u'\n', 1, 1));
-        fallas << RevisaReimpresion(*ctx, r);
-        facturas[r.UUID] = revisada;
-        return true;
+        return emision.Emitir(s);
     }
 
     // What the lines of one quota charged, over what their goods cost before taxes and before
@@ -625,6 +693,14 @@ protected:
             fallas << QStringLiteral("abono: ") + e.Mensaje;
             return std::nullopt;
         }
+        if (!recibe(r, cantidad, fallas))
+            return std::nullopt;
+        return r;
+    }
+
+    // The receipt of payment `r.Pago` of `cantidad`, checked by the oracle and against the
+    // instalment numbers each invoice has used, and stored; false when it could not be made.
+    bool recibe(Recibo& r, double cantidad, QStringList& fallas) {
         try {
             const TPagosConstruido recibo = construyeRecibo(r);
             fallas << revisaRecibo(recibo.Xml, recibo.CadenaOriginal, facturas, saldos);
@@ -642,9 +718,9 @@ protected:
             guardaRecibo(recibo);
         } catch (const EFactura& e) {
             fallas << QStringLiteral("recibo: ") + e.Mensaje;
-            return std::nullopt;
+            return false;
         }
-        return r;
+        return true;
     }
 
     // The receipt of payment `r.Pago` under the next folio, kept among the documents checked.
@@ -764,6 +840,9 @@ protected:
             if (!r)
                 return fallas;
             hechos.push_back(*r);
+            if (c.Cancelacion == kCanceladaTrasPagar && hechos.size() == 1 &&
+                !refacturaTrasPagar(c, notas, hechos, fallas))
+                return fallas;
         }
         if (c.ReciboReemplazado > 0 && c.ReciboReemplazado <= static_cast<int>(hechos.size())) {
             Recibo& r = hechos[static_cast<size_t>(c.ReciboReemplazado - 1)];
@@ -781,6 +860,40 @@ protected:
                 abona(c, creditos, saldo, fallas);
         }
         return fallas;
+    }
+
+    // The invoices of `notas` cancelled after the payments `hechos`, and issued again. The
+    // authority cancels an invoice only once its receipts are: each is cancelled with its payment
+    // kept. The program then relates those payments to the new invoices, a receipt each, in the
+    // order they were paid: every invoice's chain of instalments starts at its own total.
+    bool refacturaTrasPagar(const CasoOraculo& c, const std::vector<int>& notas, std::vector<Recibo>& hechos,
+                            QStringList& fallas) {
+        for (const Recibo& h : hechos)
+            ArchivaPagoCancelado(*ctx, h.Folio);
+        cancelaFacturas(c, notas);
+        if (!refactura(c, notas, fallas))
+            return false;
+        std::set<QString> nuevas;
+        for (int nota : notas)
+            nuevas.insert(uuidDe(nota));
+        for (const QString& uuid : nuevas)
+            for (const int pago : PagosSinRelacionar(*ctx, uuid)) {
+                Recibo r;
+                r.Pago = pago;
+                if (!recibe(r, LeePagoRecibo(*ctx, pago).Monto.toDouble(), fallas))
+                    return false;
+                ++relacionados;
+                for (Recibo& h : hechos)
+                    if (h.Pago == pago)
+                        h = r;
+            }
+        for (const Recibo& h : hechos)
+            if (!atributos(h.Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("IdDocumento"))
+                     .contains(uuidDe(notas.front())))
+                fallas << QStringLiteral("relacion: el pago %1 no se relacionó con la factura nueva %2")
+                              .arg(h.Pago)
+                              .arg(uuidDe(notas.front()));
+        return true;
     }
 
     // Runs `casos` cases (or the one QUVO_ORACULO_CASO names) and fails with the first cases
@@ -826,7 +939,9 @@ protected:
         for (const QString& f : fueraDeLimites)
             std::cout << "[oraculo]   fuera de límites: " << f.toStdString() << std::endl;
         std::cout << "[oraculo]   " << descontadas << " descuentos a créditos facturados (" << centavo
-                  << " de un centavo), " << previas << " devoluciones justo antes de facturar" << std::endl;
+                  << " de un centavo), " << previas << " devoluciones justo antes de facturar, " << canceladas
+                  << " facturas canceladas y emitidas de nuevo, " << relacionados
+                  << " pagos relacionados con la factura nueva" << std::endl;
         if (malos > 0) {
             QStringList resumen;
             for (const auto& [regla, cuantos] : porRegla)
@@ -854,6 +969,8 @@ protected:
     int previas = 0;                      // returns made on notes on credit just before invoicing them
     int descontadas = 0, centavo = 0;     // discounts on invoiced credits, and those of one centavo
     std::map<int, qint64> tomado;         // what the case's later documents took off each note's credit
+    std::map<QString, qint64> facturado;  // what each invoice's credits came to once it was issued, centavos
+    int canceladas = 0, relacionados = 0; // invoices cancelled and issued again; payments related anew
     std::function<void()> mientrasTimbra; // what another till does while an invoice is being stamped
     ScriptedDialogs dialogos;
 };
@@ -1813,6 +1930,138 @@ TEST_P(OraculoCfdi, UnCreditoSinLoFacturadoLoTomaDeSuFactura) {
     EXPECT_FALSE(
         atributo(r->Xml, QStringLiteral("pago20:DoctoRelacionado"), QStringLiteral("ImpSaldoInsoluto"))
             .startsWith(u'-'));
+}
+
+// A credit invoiced in 3.2 is kept as in 4.0: the credit owes the invoice's total, its
+// withholdings off, and its payments get receipts stating that invoice's own total; one issued to be
+// paid at once is refused a receipt, saying why.
+TEST_P(OraculoCfdi, UnCreditoFacturadoEn32SeCobraComoEn40) {
+    const CasoOraculo servicio = casoDe(21, {{renglonDe("116", 1, 1000)}});
+    const struct {
+        const char* nombre;
+        CasoOraculo caso;
+        bool parcialidades;
+        qint64 adeudo;
+        double abono;
+        const char *anterior, *pagado, *insoluto; // the receipt's; null: refused
+    } casos[] = {
+        {"con retenciones", conRetenciones(servicio), true, 95333, 953.33, "953.33", "953.33", "0.00"},
+        {"sin retenciones", servicio, true, 116000, 500, "1160.00", "500.00", "660.00"},
+        {"en una sola exhibición", servicio, false, 116000, 500, nullptr, nullptr, nullptr},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        CasoOraculo c = k.caso;
+        c.Parcialidades = true;
+        const std::vector<int> notas = {vende(c, c.Notas.front())};
+        ASSERT_GT(notas.front(), 0);
+        CasoOraculo facturado = c;
+        facturado.Parcialidades = k.parcialidades;
+        const TResultadoEmision r = emite32(facturado, notas);
+        ASSERT_EQ(r.Fin, TFinEmision::Emitida) << r.Mensaje.toStdString();
+        FacturaRevisada revisada;
+        revisada.Total =
+            atributo(r.Factura.Xml, QStringLiteral("cfdi:Comprobante"), QStringLiteral("total")).toDouble();
+        facturas[r.UUID] = revisada;
+        EXPECT_EQ(saldoCredito(notas.front()), k.adeudo);
+        QStringList fallas;
+        const auto recibo = abona(c, creditosDe(*ctx, notas), k.abono, fallas);
+        if (!k.anterior) {
+            EXPECT_FALSE(recibo);
+            EXPECT_TRUE(
+                fallas.join(u'\n').contains(QString::fromUtf8("se emitió en una sola exhibición (PUE)")))
+                << fallas.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_TRUE(recibo) << fallas.join(u'\n').toStdString();
+        EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+        const auto dr = [&](const char* a) {
+            return atributo(recibo->Xml, QStringLiteral("pago20:DoctoRelacionado"), QString::fromLatin1(a));
+        };
+        EXPECT_EQ(dr("IdDocumento"), r.UUID);
+        EXPECT_EQ(dr("ImpSaldoAnt"), QString::fromLatin1(k.anterior));
+        EXPECT_EQ(dr("ImpPagado"), QString::fromLatin1(k.pagado));
+        EXPECT_EQ(dr("ImpSaldoInsoluto"), QString::fromLatin1(k.insoluto));
+        EXPECT_EQ(atributo(recibo->Xml, QStringLiteral("pago20:Pago"), QStringLiteral("Monto")),
+                  QString::fromLatin1(k.pagado));
+    }
+}
+
+// A 3.2 invoice stored when the credit was left at the charge, withholdings on: the update's fill
+// lowers it to the invoice's total as the store now does, beside the amount it keeps as invoiced.
+TEST_P(OraculoCfdi, ElLlenadoBajaAlTotalUnCreditoQueUnaFactura32DejoEnLoCobrado) {
+    CasoOraculo c = conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}}));
+    c.Parcialidades = true;
+    const std::vector<int> notas = {vende(c, c.Notas.front())};
+    ASSERT_GT(notas.front(), 0);
+    const TResultadoEmision r = emite32(c, notas);
+    ASSERT_EQ(r.Fin, TFinEmision::Emitida) << r.Mensaje.toStdString();
+    const Params id{{QStringLiteral("nota"), notas.front()}};
+    sql(QStringLiteral(
+            "UPDATE Tbl_App_Credito SET Cantidad = 1160, Saldo = 1160, CantidadFacturada = NULL WHERE "
+            "Documento = :nota"),
+        id);
+    CompletaCantidadFacturada(ctx->cnn);
+    EXPECT_EQ(saldoCredito(notas.front()), 95333);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Credito WHERE Documento = :nota"), id).toDouble(),
+        953.33);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT CantidadFacturada FROM Tbl_App_Credito WHERE Documento = :nota"), id)
+            .toDouble(),
+        953.33);
+}
+
+// Invoice, cancellation, a 10 % discount and a new invoice of a credit with withholdings: the
+// discount takes its part in the terms of the cancelled invoice (95.33, not 116.00), whether the
+// credit kept its invoiced amount or the update's fill worked it out after the cancellation, and
+// the credit ends at the new invoice's total, in 4.0 and in 3.2.
+TEST_P(OraculoCfdi, UnCreditoDeFacturaCanceladaSeDescuentaEnSusTerminos) {
+    for (const bool version32 : {false, true})
+        for (const bool sinFacturado : {false, true}) {
+            SCOPED_TRACE(std::string(version32 ? "3.2" : "4.0") + (sinFacturado ? ", sin lo facturado" : ""));
+            CasoOraculo c = conRetenciones(casoDe(21, {{renglonDe("116", 1, 1000)}}));
+            c.Parcialidades = true;
+            const std::vector<int> notas = {vende(c, c.Notas.front())};
+            ASSERT_GT(notas.front(), 0);
+            const Params id{{QStringLiteral("nota"), notas.front()}};
+            const auto emite = [&]() -> double {
+                QStringList fallas;
+                if (version32) {
+                    const TResultadoEmision r = emite32(c, notas);
+                    EXPECT_EQ(r.Fin, TFinEmision::Emitida) << r.Mensaje.toStdString();
+                    return atributo(r.Factura.Xml, QStringLiteral("cfdi:Comprobante"),
+                                    QStringLiteral("total"))
+                        .toDouble();
+                }
+                xmls.clear();
+                EXPECT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
+                EXPECT_EQ(fallas.join(u'\n').toStdString(), "");
+                return xmls.isEmpty() ? 0
+                                      : atributo(xmls.back(), QStringLiteral("cfdi:Comprobante"),
+                                                 QStringLiteral("Total"))
+                                            .toDouble();
+            };
+            EXPECT_DOUBLE_EQ(emite(), 953.33);
+            EXPECT_EQ(saldoCredito(notas.front()), 95333);
+            if (sinFacturado)
+                sql(QStringLiteral(
+                        "UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
+                    id);
+            const auto f = LeeFacturaACancelar(
+                *ctx,
+                valor(QStringLiteral("SELECT SerieFactura FROM Tbl_App_Saldos WHERE Id = :nota"), id)
+                    .toString(),
+                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString());
+            ASSERT_TRUE(f);
+            ArchivaCancelacion(*ctx, *f);
+            if (sinFacturado)
+                CompletaCantidadFacturada(ctx->cnn);
+            EXPECT_EQ(descuenta({10}, notas).join(u'\n').toStdString(), "");
+            EXPECT_EQ(saldoCredito(notas.front()), 95333 - 9533);
+            EXPECT_DOUBLE_EQ(emite(), 858.00);
+            EXPECT_EQ(saldoCredito(notas.front()), 85800);
+        }
 }
 
 QUVO_MOTORES(OraculoCfdi);

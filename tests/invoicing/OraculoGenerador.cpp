@@ -355,6 +355,70 @@ CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero) {
     return c;
 }
 
+CasoOraculo GeneraCasoCredito(unsigned semilla, int numero) {
+    Azar a(semilla, numero, 139u);
+    CasoOraculo c;
+    c.Semilla = semilla;
+    c.Numero = numero;
+    c.Modo = ModoOraculo::Cliente;
+    c.Cliente = a.uno(ClientesOraculo()).Id;
+    c.Parcialidades = true;
+    c.IVAConf = a.si(0.75) ? 16 : 8;
+    if (a.si(0.4)) {
+        c.RetencionIVA = a.si(0.7) ? 10.6667 : 4;
+        c.RetencionISR = a.si(0.7) ? 10 : 0;
+    }
+    c.Version32 = a.si(0.3);
+    c.NoDesglosar = !c.Version32 && a.si(0.15);
+    // IEPS at a rate, lodging, quotas per litre, and plain goods beside them.
+    const std::vector<int> productos = {105, 108, 109, 111, 112, 115, 117, 118,
+                                        110, 106, 107, 101, 116, 119, 104};
+    const int notas = a.si(0.75) ? 1 : 2;
+    for (int n = 0; n < notas; ++n) {
+        std::vector<RenglonOraculo> r;
+        const int lineas = a.entero(1, 6);
+        for (int i = 0; i < lineas; ++i) {
+            const int id = a.uno(productos);
+            const ProductoOraculo& p = *std::find_if(CatalogoOraculo().begin(), CatalogoOraculo().end(),
+                                                     [&](const ProductoOraculo& x) { return x.Id == id; });
+            RenglonOraculo l;
+            l.Clave = QString::number(p.Id);
+            l.Nombre = nombre(a, p.Nombre);
+            l.Impuestos = impuestos(p);
+            // The first line holds more than one unit: a return takes part of it.
+            l.Cantidad = p.Pesable ? a.entero(1500, 9000) / 1000.0 : a.entero(i == 0 ? 2 : 1, 8);
+            l.Precio = precio(a);
+            if (i > 0 && a.si(0.2))
+                l.Descuento = a.uno(std::vector<double>{5, 10, 12.5, 50});
+            r.push_back(l);
+        }
+        c.Notas.push_back(std::move(r));
+    }
+    c.FacturaPorNota = notas > 1 && a.si(0.4);
+    const auto porcentajes = [&] {
+        std::vector<double> v;
+        for (int n = 0; n < notas; ++n)
+            v.push_back(n > 0 && a.si(0.4) ? 0 : a.uno(std::vector<double>{1, 5, 10, 12.5, 33.3}));
+        return v;
+    };
+    if (a.si(0.4))
+        c.DescuentosAntesDeFactura = porcentajes();
+    if (a.si(0.5))
+        c.DescuentosTrasFactura = porcentajes();
+    c.DevolucionAntesDeFactura = a.si(0.25);
+    c.DevolucionTrasFactura = a.si(0.35);
+    c.SinCantidadFacturada = !c.DevolucionAntesDeFactura && a.si(0.2);
+    if (a.si(0.35))
+        c.Cancelacion = a.si(0.5) ? kCanceladaAlEmitir : kCanceladaTrasPagar;
+    const int pagos = a.entero(c.Cancelacion == kCanceladaTrasPagar ? 2 : 1, 3);
+    for (int i = 0; i + 1 < pagos; ++i)
+        c.Pagos.push_back(std::round(a.real(0.2, 0.7) * 100) / 100);
+    c.Pagos.push_back(1);
+    if (a.si(0.15))
+        c.ReciboReemplazado = a.entero(1, pagos);
+    return c;
+}
+
 namespace {
 
 void describeAjustesDeCredito(std::ostringstream& o, const CasoOraculo& c) {
@@ -372,6 +436,13 @@ void describeAjustesDeCredito(std::ostringstream& o, const CasoOraculo& c) {
         o << "\n  los créditos pierden lo facturado y la actualización lo calcula de nuevo";
     if (c.DevolucionAntesDeFactura)
         o << "\n  se devuelve un producto de la nota 1 antes de facturarla";
+    if (c.Version32)
+        o << "\n  facturado en 3.2";
+    if (c.Cancelacion == kCanceladaAlEmitir)
+        o << "\n  la factura se cancela al emitirla y se factura de nuevo";
+    else if (c.Cancelacion == kCanceladaTrasPagar)
+        o << "\n  la factura se cancela tras el primer pago (su recibo cancelado, el pago conservado) y se "
+             "factura de nuevo";
     if (c.DesfaseDevolucion != 0)
         o << "\n  el reloj de la caja que devuelve va " << std::abs(c.DesfaseDevolucion) << " s "
           << (c.DesfaseDevolucion > 0 ? "adelante" : "atrás");

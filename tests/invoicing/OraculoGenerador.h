@@ -89,7 +89,14 @@ struct CasoOraculo {
     // The credits' invoiced amounts dropped once invoiced, as on credits invoiced before they were
     // kept, and worked out again as the update does.
     bool SinCantidadFacturada = false;
+    // The invoice in 3.2 instead of 4.0.
+    bool Version32 = false;
+    // The invoice cancelled and issued again: kCanceladaAlEmitir once issued, the discounts after
+    // it coming between the two invoices; kCanceladaTrasPagar after the first payment, whose
+    // receipt is cancelled with its payment kept and issued again against the new invoice.
+    int Cancelacion = 0;
 };
+constexpr int kCanceladaAlEmitir = 1, kCanceladaTrasPagar = 2;
 constexpr double kDescuentoCentavo = -1;
 
 // Tickets of weighed litres charged a quota each, most lines discounted deep, three cash notes
@@ -97,6 +104,12 @@ constexpr double kDescuentoCentavo = -1;
 // income mode in turn (case number modulo three): the quota's amounts the invoice writes with six
 // decimals, and the cents it closes on them.
 CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero);
+
+// Credit stories of goods with IEPS at a rate, lodging and quotas per litre beside plain ones: a
+// customer's invoice in parts, in 4.0 or 3.2, withholdings now and then, discounts on the credits
+// before and after the invoice, goods given back in part before and after it, the invoice
+// cancelled and issued again before or after a first payment.
+CasoOraculo GeneraCasoCredito(unsigned semilla, int numero);
 
 // QUVO_ORACULO_SEMILLA when set, else the fixed seed.
 unsigned SemillaOraculo();
