@@ -74,13 +74,11 @@ const Column* nameColumn(const Table& t) {
     return nullptr;
 }
 
-QString boundText(double v) {
-    return QString::number(v, 'f', 2);
-}
-
-// Replaces every value of `columns` outside its range by the range's nearest end, in one statement
-// per table (so guards an older build left, which check the whole row, see it all inside), after
-// keeping each as it was in kValoresFueraDeRango. How many values it replaced.
+// Replaces every value of `columns` outside its range by 0, which every range holds and which
+// leaves the row's documents nothing to carry past a bound (a stock or a price at a bound would
+// make the next purchase or sale refused), in one statement per table (so guards an older build
+// left, which check the whole row, see it all inside), after keeping each as it was in
+// kValoresFueraDeRango. How many values it replaced.
 int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const Column*>& columns) {
     const QList<const Column*> keys = keyColumns(t);
     const Column* name = nameColumn(t);
@@ -94,9 +92,7 @@ int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const
                       " AS TEXT) END";
         outside << "NOT (" + inside + ')';
         sets << c->name + " = CASE WHEN " + inside + " OR " + c->name + " IS NULL THEN " + c->name +
-                    " WHEN " + c->name + " < " + QString::number(rangeMinimum(*c), 'f', 2) + " THEN " +
-                    QString::number(rangeMinimum(*c), 'f', 2) + " ELSE " + boundText(rangeMaximum(*c)) +
-                    " END";
+                    " ELSE 0 END";
     }
     const QString where = " WHERE " + outside.join(QStringLiteral(" OR "));
     const QList<QVariantList> found = platform::db::rowValues(
@@ -105,7 +101,7 @@ int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const
         return 0;
     const QString keep = QStringLiteral("INSERT INTO ") + QLatin1String(kValoresFueraDeRango) +
                          QStringLiteral(" (Tabla, Fila, Nombre, Columna, Valor, Puesto, Fecha, Corregido) "
-                                        "VALUES (:tabla, :fila, :nombre, :columna, :valor, :puesto, ") +
+                                        "VALUES (:tabla, :fila, :nombre, :columna, :valor, '0.00', ") +
                          cnn.dialect().now() + QStringLiteral(", FALSE)");
     int kept = 0;
     for (const QVariantList& r : found) {
@@ -117,18 +113,12 @@ int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const
             const QVariant valor = r.value(keys.size() + 1 + i);
             if (valor.isNull())
                 continue;
-            const Column& c = *columns[i];
-            bool ok = false;
-            const double v = valor.toString().toDouble(&ok);
-            // What the UPDATE below puts: the lower end for a value under it, else the upper end.
-            const double puesto = ok && v < rangeMinimum(c) ? rangeMinimum(c) : rangeMaximum(c);
             platform::db::exec(cnn, keep,
                                {{QStringLiteral("tabla"), t.name},
                                 {QStringLiteral("fila"), fila.join(u'\t')},
                                 {QStringLiteral("nombre"), nombre.isNull() ? QVariant(QString()) : nombre},
-                                {QStringLiteral("columna"), c.name},
-                                {QStringLiteral("valor"), valor.toString()},
-                                {QStringLiteral("puesto"), boundText(puesto)}});
+                                {QStringLiteral("columna"), columns[i]->name},
+                                {QStringLiteral("valor"), valor.toString()}});
             ++kept;
         }
     }
@@ -136,8 +126,8 @@ int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const
     return kept;
 }
 
-// One line for each kept value whose row still holds what the update put in its place; the others
-// are marked corrected and named no more.
+// One line for each kept value whose row still holds what the update put in its place (a row whose
+// owner means that value marks it Corregido); the others are marked corrected and named no more.
 QStringList keptUncorrected(platform::db::Connection& cnn) {
     QStringList out;
     const QList<QVariantList> kept = platform::db::rowValues(

@@ -169,8 +169,8 @@ QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
 // Gives the existing tables of `db` the range guards they lack or hold in an older layout (an older
 // build made them without, or one per column on the server): PostgreSQL one CHECK per table in
 // place of any older ones; SQLite, which adds no CHECK to a table it has, triggers that refuse what
-// a write brings. A value already outside its range is first replaced by the range's nearest end
-// and kept, as it was, in kValoresFueraDeRango, so no row holds one a later write must carry. The
+// a write brings. A value already outside its range is first replaced by 0 and kept, as it was, in
+// kValoresFueraDeRango, so no row holds one a later write must carry. The
 // lines returned name every kept value whose row still holds what was put in its place, on every
 // run until corrected. One transaction; `installing` hears each table before it is changed.
 QStringList installRanges(platform::db::Connection& cnn, Database db,

@@ -145,8 +145,8 @@ table Tbl_App_IntentosLogin main cfg
   UltimoFallo datetime null
 
 -- Each value the updater found outside its column's range, as it was, and what it put in its place
--- (the range's nearest end), so the owner can read and correct it; Corregido once the row holds
--- another value. Fila holds the row's key values, tab-separated, in the key columns' order.
+-- (0), so the owner can read and correct it; Corregido once the row holds another value (or the
+-- owner marks it so). Fila holds the row's key values, tab-separated, in the key columns' order.
 table Tbl_App_ValoresFueraDeRango main com ane cfg
   Id autoid
   Tabla text(64)

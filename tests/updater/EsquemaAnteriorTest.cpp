@@ -189,8 +189,8 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     EXPECT_EQ(estructura(ctx->cnn), actualizada);
 }
 
-// An older file's amounts get their ranges. A value already outside one is brought to the range's
-// nearest end and kept as it was, named by its row on every run until corrected, so the documents
+// An older file's amounts get their ranges. A value already outside one is replaced by 0 and kept
+// as it was, named by its row on every run until corrected, so the documents
 // that write such a row go through; from then on a value outside is refused by the storage, naming
 // the column, with nothing written.
 TEST_P(EsquemaAnterior, RowsOutsideARangeAreBroughtInsideKeptAndNamedUntilCorrected) {
@@ -207,13 +207,13 @@ TEST_P(EsquemaAnterior, RowsOutsideARangeAreBroughtInsideKeptAndNamedUntilCorrec
         "Tbl_App_Productos \"Arroz\" (Id 1): Precio3 valía -40, fuera del rango permitido (de 0.00 a "
         "9,999,999,999.99); se dejó en 0.00, corrígelo.",
         "Tbl_App_Productos \"Arroz\" (Id 1): Existencia valía 2e+10, fuera del rango permitido (de "
-        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 9999999999.99, corrígelo.",
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo.",
         "Tbl_App_Productos \"Arroz\" (Id 1): PorcentajeGananciaP8 valía 1e+14, fuera del rango permitido (de "
-        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 9999999999.99, corrígelo.",
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo.",
         "Tbl_App_Clientes \"Ana\" (Id 3): LimiteCredito valía 2e+10, fuera del rango permitido (de 0.00 a "
-        "9,999,999,999.99); se dejó en 9999999999.99, corrígelo.",
+        "9,999,999,999.99); se dejó en 0.00, corrígelo.",
         "Tbl_App_Pasivos \"Banco\" (Id 4): Saldo valía 29999999999.97, fuera del rango permitido (de "
-        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 9999999999.99, corrígelo."};
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo."};
     // The engines write a kept number each its own way: compared as numbers.
     const auto comoNumeros = [](QStringList lineas) {
         static const QRegularExpression valia(QStringLiteral("valía (\\S+),"));
@@ -239,8 +239,10 @@ TEST_P(EsquemaAnterior, RowsOutsideARangeAreBroughtInsideKeptAndNamedUntilCorrec
             .toDouble(),
         -40);
 
-    // Every write of those rows goes through: the sale's stock, a price, a payment of the liability.
+    // Every write of those rows goes through: a sale's and a purchase's stock, a price, a payment of
+    // the liability.
     for (const char* escribe : {"UPDATE Tbl_App_Productos SET Existencia = Existencia - 1 WHERE Id = 1",
+                                "UPDATE Tbl_App_Productos SET Existencia = Existencia + 10 WHERE Id = 1",
                                 "UPDATE Tbl_App_Productos SET Precio1 = 11 WHERE Id = 1",
                                 "UPDATE Tbl_App_Clientes SET Nombre = 'Ana María' WHERE Id = 3",
                                 "UPDATE Tbl_App_Pasivos SET Saldo = Saldo - 100 WHERE Id = 4"})
