@@ -104,15 +104,21 @@ QString TPreciosMasivos::Aplicar(const TCambioPrecios& c) {
                 const QVariant actual = r.value(int(i) + 2);
                 if (actual.isNull())
                     continue; // a level never priced stays unpriced, as an update over it leaves it
+                const double nuevo = nuevoPrecio(actual.toDouble());
+                // An unpriced level (0) has nothing to take off: a decrease leaves it as it is,
+                // where a set price it would take below zero refuses the change.
+                if (RedondeaDecimales(actual.toDouble(), 4) == 0 && RedondeaDecimales(nuevo, 4) < 0)
+                    continue;
                 const TMontoAGuardar m = MontoAGuardar(
-                    nuevoPrecio(actual.toDouble()),
+                    nuevo,
                     QStringLiteral("El Precio %1 de \"%2\"").arg(c.Niveles.at(i)).arg(text(r.value(1))),
                     TRangoMonto::NoNegativo, 4);
                 if (!m.Valido())
                     return m.Mensaje;
                 p.insert(QStringLiteral("precio%1").arg(c.Niveles.at(i)), m.Valor);
             }
-            cambios << p;
+            if (p.size() > 1) // a product none of whose levels changes is not marked for the cloud
+                cambios << p;
         }
         for (qsizetype k = 0; k < cambios.size(); ++k) {
             QStringList puestos;

@@ -32,7 +32,8 @@ public:
     // Applies the change in one transaction: every price it touches changes, or none does. The
     // products changed are marked for the cloud copy. Gives the message that refuses it when a new
     // price would fall outside 0 … MonedaMaxima (naming the first such product, nothing written),
-    // empty when applied. Throws DbError; std::invalid_argument for a change Rechazo refuses.
+    // empty when applied. A level never priced or priced 0 is left as it is by a change that would
+    // take it below zero. Throws DbError; std::invalid_argument for a change Rechazo refuses.
     QString Aplicar(const TCambioPrecios& cambio);
 
     // The product a typed code names: its Id when the code is a whole number, or its barcode.

@@ -12,16 +12,6 @@
 
 using namespace platform::db;
 
-namespace {
-
-std::optional<double> numero(const QString& texto) {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
-} // namespace
-
 QString TextoCostoPropuesto(double costo) {
     QString t = QString::number(costo, 'f', DecimalesCostoPropuesto);
     while (t.endsWith(u'0') && t.size() - t.indexOf(u'.') > 5)
@@ -29,19 +19,33 @@ QString TextoCostoPropuesto(double costo) {
     return t;
 }
 
-std::optional<TLineaTexto> LeeLineaTexto(const QString& linea) {
+std::optional<TLineaTexto> LeeLineaTexto(const QString& linea, QString* motivo) {
+    const auto rechazo = [motivo](const QString& que) {
+        if (motivo)
+            *motivo = que;
+        return std::nullopt;
+    };
+    // A figure of the file is a plain decimal number, or the line is refused by what it holds.
+    const auto cifra = [&](const QString& campo, const QString& nombre) -> std::optional<double> {
+        const QString t = campo.trimmed();
+        if (const std::optional<double> v = LeeDecimal(t))
+            return v;
+        return rechazo(t.isEmpty() ? QStringLiteral("le falta %1").arg(nombre)
+                                   : QStringLiteral("%1 \"%2\" no es un número decimal").arg(nombre, t));
+    };
     const qsizetype tab1 = linea.indexOf(u'\t');
     if (tab1 < 0)
-        return std::nullopt;
+        return rechazo(QStringLiteral("no tiene el código y la cantidad separados por un tabulador"));
     TLineaTexto r;
     r.Codigo = linea.left(tab1).trimmed();
     const qsizetype tab2 = linea.indexOf(u'\t', tab1 + 1);
-    const auto cantidad = numero(tab2 < 0 ? linea.mid(tab1 + 1) : linea.mid(tab1 + 1, tab2 - tab1 - 1));
+    const auto cantidad = cifra(tab2 < 0 ? linea.mid(tab1 + 1) : linea.mid(tab1 + 1, tab2 - tab1 - 1),
+                                QStringLiteral("la cantidad"));
     if (!cantidad)
         return std::nullopt;
     r.Cantidad = *cantidad;
     if (tab2 >= 0) {
-        const auto costo = numero(linea.mid(tab2 + 1));
+        const auto costo = cifra(linea.mid(tab2 + 1), QStringLiteral("el costo"));
         if (!costo)
             return std::nullopt;
         r.Costo = *costo;
@@ -211,13 +215,13 @@ TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& 
                 r.NoAgregados.append({c, TMotivoConcepto::SinProducto, {}});
                 continue;
             }
-            const std::optional<double> cantidad = LeeMoneda(c.Cantidad);
+            const std::optional<double> cantidad = LeeDecimal(c.Cantidad);
             if (!cantidad || *cantidad == 0) {
                 r.NoAgregados.append({c, TMotivoConcepto::Cantidad, {}});
                 continue;
             }
             // The invoice counts units, whatever packages the product comes in.
-            if (captura.Agregar(*p, *cantidad, LeeMoneda(c.ValorUnitario).value_or(0), false) > 0)
+            if (captura.Agregar(*p, *cantidad, LeeDecimal(c.ValorUnitario).value_or(0), false) > 0)
                 ++r.Agregados;
             captura.CalcTot();
         } catch (const DbError& e) {
@@ -235,6 +239,7 @@ TImportacionTexto ImportarTextoCompra(TCapturaCompra& captura, QIODevice& archiv
     QStringDecoder utf8(QStringConverter::Utf8);
     const qint64 total = archivo.size();
     bool primera = true;
+    int numero = 0; // of the line read, from 1
     // Computed however the import ends: the lines added so far are shown with their totals.
     const auto calcular = qScopeGuard([&captura] { captura.CalcTot(); });
     while (!archivo.atEnd()) {
@@ -246,9 +251,11 @@ TImportacionTexto ImportarTextoCompra(TCapturaCompra& captura, QIODevice& archiv
             bytes.chop(1);
         if (avance)
             avance(archivo.pos(), total);
-        const std::optional<TLineaTexto> l = LeeLineaTexto(utf8.decode(bytes));
+        ++numero;
+        const std::optional<TLineaTexto> l = LeeLineaTexto(utf8.decode(bytes), &r.Motivo);
         if (!l) {
             r.EstructuraErronea = true;
+            r.Linea = numero;
             return r;
         }
         auto it = hallados.find(l->Codigo);

@@ -41,8 +41,9 @@ struct TLineaTexto {
     double Cantidad = 0;
     std::optional<double> Costo;
 };
-// A line of the text file; nothing when its structure or a number is wrong.
-std::optional<TLineaTexto> LeeLineaTexto(const QString& linea);
+// A line of the text file; nothing when its structure is wrong or a figure is not a plain decimal
+// number ("NaN", "-inf", "0x10", "1e3"), `motivo` then saying what is wrong.
+std::optional<TLineaTexto> LeeLineaTexto(const QString& linea, QString* motivo = nullptr);
 
 // How lines enter a purchase: the code lookup and the adding of a product (composites as their
 // components, packages as units).
@@ -104,6 +105,8 @@ TImportacionXML AgregarConceptosXML(TCapturaCompra& captura, const TLecturaXML& 
 struct TImportacionTexto {
     int Agregadas = 0;              // lines of the file that became lines of the purchase
     bool EstructuraErronea = false; // it stopped at a line that is not code, quantity and cost
+    int Linea = 0;                  // that line's number, from 1
+    QString Motivo;                 // and what is wrong with it
 };
 // Hears (bytes read, bytes in all) while a text import reads its file.
 using TAvanceTexto = std::function<void(qint64 leidos, qint64 total)>;

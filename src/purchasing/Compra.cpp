@@ -94,22 +94,44 @@ void TCompra::CalcTot(const TConfCompra& conf) {
     const double F = Flete, O = OtrosGastos, d = DescuentoPorcentaje;
     Total = Iva = IEPS = Descuento = 0;
 
+    // Each line's amounts are worked out to the purchase's decimals, as the grid shows them, and the
+    // purchase's amounts are their sums: the lines stored add up to the totals stored.
     for (TLineaCompra& l : Lineas) {
         if (l.Cantidad == 0)
             l.Cantidad = 1;
         const double r = TasaIVA(l.Datos);
-        const double c = l.CostoFactura, q = l.Cantidad;
-        l.TotalFactura = redondea(c * q, dec);
-        const double g = d / 100 * (c * q);
-        Descuento += g;
-        const double n = c * q - g;
-        Total += n;
+        l.TotalFactura = redondea(l.CostoFactura * l.Cantidad, dec);
+        const double n = redondea(l.TotalFactura - d / 100 * l.TotalFactura, dec);
+        double e = 0, v = 0;
         if (CostosConImpuestos) {
-            const double e = l.Datos.IEPS > 0 ? l.Datos.IEPS / 100 * n : 0;
-            IEPS += e;
+            if (l.Datos.IEPS > 0)
+                e = redondea(l.Datos.IEPS / 100 * n, dec);
             if (l.Datos.Gravable)
-                Iva += (n + e) * r / 100;
+                v = redondea((n + e) * r / 100, dec);
         }
+        l.Subtotal = redondea(n + e + v, dec);
+        Descuento += l.TotalFactura - n;
+        Total += n;
+        IEPS += e;
+        Iva += v;
+    }
+    Descuento = redondea(Descuento, dec);
+    Total = redondea(Total, dec);
+    IEPS = redondea(IEPS, dec);
+    Iva = redondea(Iva, dec);
+
+    // The freight and the other costs are shared out by the lines' amounts; the last line takes
+    // what the rounding of the shares left, so they add up to the whole.
+    const double gastos = redondea(F + O, dec);
+    double repartido = 0;
+    for (size_t i = 0; i < Lineas.size(); ++i) {
+        TLineaCompra& l = Lineas[i];
+        const double s = RedondeaMoneda(Total) > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
+        const double parte = s == 0                   ? 0
+                             : i + 1 == Lineas.size() ? redondea(gastos - repartido, dec)
+                                                      : redondea(gastos * s / 100, dec);
+        repartido = redondea(repartido + parte, dec);
+        l.Subtotal = redondea(l.Subtotal + parte, dec);
     }
 
     for (TLineaCompra& l : Lineas) {

@@ -32,6 +32,9 @@ struct TLineaCompra {
     double Cantidad = 0;
     double CostoFactura = 0; // unit invoice cost
     double TotalFactura = 0;
+    // What the line costs the purchase, to its decimals: the invoice total after the discount, with
+    // the taxes the purchase adds up and the line's share of the freight and the other costs.
+    double Subtotal = 0;
     // Real unit cost and suggested price 1, once the totals were computed.
     std::optional<double> CostoReal;
     std::optional<double> Precio1Sugerido;

@@ -688,8 +688,11 @@ bool TFrmCompras::ImportarTexto(const QString& archivo) {
     }
     ConceptosAgregados();
     if (r.EstructuraErronea) {
-        avisar(QStringLiteral(
-            "El archivo de texto tiene un error en su estructura, por favor chécalo, gracias!"));
+        avisar(
+            QStringLiteral("El archivo de texto tiene un error en su estructura, por favor chécalo, gracias! "
+                           "Línea %1: %2.")
+                .arg(r.Linea)
+                .arg(r.Motivo));
         return false;
     }
     return true;

@@ -497,7 +497,7 @@ std::optional<TCompraGuardada> TGuardaCompra::escribirUnaVez(const TCompra& c, d
                           {QStringLiteral("nombre"), l.Producto},
                           {QStringLiteral("precio"), k},
                           {QStringLiteral("cantidad"), l.Cantidad},
-                          {QStringLiteral("subtotal"), l.Cantidad * k},
+                          {QStringLiteral("subtotal"), l.Subtotal},
                           {QStringLiteral("total"), total},
                           {QStringLiteral("fecha"), ahora},
                           {QStringLiteral("saldo"), g.Id},

@@ -1,11 +1,11 @@
 #include "purchasing/LectorXMLCompra.h"
 
 #include "platform/db/Sql.h"
+#include "shell/Redondeo.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSqlRecord>
-#include <cmath>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -152,21 +152,27 @@ struct TLimites {
     double maximo;
 };
 
-// What is wrong with the number `texto` by its bounds; empty when nothing or when it cannot be read.
+// What is wrong with the number `texto`: not a plain decimal number (an exponent, "0x10", "NaN"),
+// or outside its bounds; empty when nothing is written or nothing is wrong.
 QString fueraDeLimites(const QString& texto, const TLimites& l) {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    if (ok && (!std::isfinite(v) || v > l.maximo))
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    const std::optional<double> v = LeeDecimal(t);
+    if (!v)
+        return QStringLiteral(" tiene %1 de %2, que no es un número decimal.")
+            .arg(QString::fromUtf8(l.dato), t);
+    if (*v > l.maximo)
         return QStringLiteral(" tiene %1 de %2, y %3 que se toma es %4.")
-            .arg(QString::fromUtf8(l.dato), texto.trimmed(), QString::fromUtf8(l.mayor),
+            .arg(QString::fromUtf8(l.dato), t, QString::fromUtf8(l.mayor),
                  QLocale(QLocale::Spanish, QLocale::Mexico).toString(l.maximo, 'f', 0));
-    if (ok && v < 0)
-        return QStringLiteral(" tiene %1: %2.").arg(QString::fromUtf8(l.negativo), texto.trimmed());
+    if (*v < 0)
+        return QStringLiteral(" tiene %1: %2.").arg(QString::fromUtf8(l.negativo), t);
     return {};
 }
 
 // Why a concept's numbers cannot become a purchase line; empty when they can. A quantity that is
-// zero, missing or unreadable is left to the capture, which tells it as a typed line is told.
+// zero or missing is left to the capture, which tells it as a typed line is told.
 QString conceptoNoLeido(int numero, const TConceptoXML& c, bool tieneValor) {
     QString falta =
         fueraDeLimites(c.Cantidad, {"una cantidad", "una cantidad negativa", "la mayor", kCantidadMaximaXML});

@@ -192,11 +192,12 @@ std::optional<double> EfectivoAcumulado(TContexto& ctx, int usuario) {
 }
 
 double SaldoMonedero(TContexto& ctx, const QString& codigo) {
-    return platform::db::scalar(
-               ctx.cnn,
-               QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
-               {{QStringLiteral("codigo"), codigo}})
-        .toDouble();
+    // As it is shown: a balance kept from before may hold fractions of a centavo.
+    return RedondeaMoneda(
+        platform::db::scalar(
+            ctx.cnn, QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero WHERE CodigoMonedero = :codigo"),
+            {{QStringLiteral("codigo"), codigo}})
+            .toDouble());
 }
 
 std::optional<QString> RevisarTicket(TContexto& ctx, const QList<TLineaCobro>& lineas, double IVAConf,

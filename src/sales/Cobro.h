@@ -71,7 +71,7 @@ double DolaresParaAdeudo(double adeudo, double tipoCambio);
 // The cash the user has taken since the last withdrawal; nothing when the user has no row.
 std::optional<double> EfectivoAcumulado(TContexto& ctx, int usuario);
 
-// Balance of an electronic wallet; 0 when the code has no row.
+// Balance of an electronic wallet as it is shown, to the centavo; 0 when the code has no row.
 double SaldoMonedero(TContexto& ctx, const QString& codigo);
 
 // The checks of "Cobrar" before the sale is handed to the save, in their order. What the box

@@ -80,6 +80,10 @@ struct OrdenYaCobrada {};
 struct MovimientoVendido {
     int movimiento;
 };
+// The bank account cannot take the sale's deposit: its balance would leave its range.
+struct DepositoRechazado {
+    QString mensaje;
+};
 
 // The payment list summed by medium.
 struct Pagos {
@@ -411,6 +415,11 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
         platform::ui::dialogs().message(QString::fromUtf8(kMsjMovimientoVendido).arg(m.movimiento).arg(nota));
         GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
         return std::nullopt;
+    } catch (const guarda_venta::DepositoRechazado& d) {
+        platform::logWarning(QStringLiteral("GuardaVenta"), d.mensaje);
+        platform::ui::dialogs().message(d.mensaje);
+        GuardarLog(ctx_, QString::fromUtf8(kMsjTermino));
+        return std::nullopt;
     } catch (const guarda_venta::OrdenYaCobrada&) {
         platform::logWarning(QStringLiteral("GuardaVenta"),
                              QStringLiteral("la orden %1 ya estaba cobrada").arg(v.OrdenId));
@@ -632,9 +641,17 @@ void TGuardaVenta::escribir(const TDatosVenta& v, Estado& e) {
             text(scalar(cnn, QStringLiteral("SELECT Nombre FROM Tbl_App_Clientes WHERE Id = :id"),
                         {{QStringLiteral("id"), t.Cliente.Id}}));
         marca("4393");
-        DepositarEnBanco(cnn, c.cuenta, g.Total,
-                         QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente, e.fecha, {},
-                         g.Nota);
+        // A deposit the account's balance cannot take refuses the sale with the bank's own message,
+        // as a credit payment is refused; a database fault stays what it is.
+        try {
+            DepositarEnBanco(cnn, c.cuenta, g.Total,
+                             QStringLiteral("Pago Nota No. %1 Cliente: ").arg(g.Nota) + cliente, e.fecha, {},
+                             g.Nota);
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::runtime_error& rechazo) {
+            throw guarda_venta::DepositoRechazado{QString::fromUtf8(rechazo.what())};
+        }
         g.ApagarBancos = true;
     }
 

@@ -137,6 +137,8 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
     TMovimientoMonedero m;
     m.Id = fila->value(0).toLongLong();
     marcar(marcaSaldo);
+    // The wallet moves by the centavo, as its movements and its balance are shown.
+    cantidad = RedondeaMoneda(cantidad);
     // One statement adds to the stored balance, so another station's movement is never lost.
     m.Saldo =
         scalar(ctx.cnn,
@@ -144,6 +146,13 @@ TMovimientoMonedero MoverMonedero(TContexto& ctx, const QString& codigo, double 
                               "WHERE Id = :id RETURNING Cantidad"),
                {{QStringLiteral("cantidad"), cantidad}, {QStringLiteral("id"), m.Id}})
             .toDouble();
+    // The sum is stored to the centavo too: a balance kept from before with fractions of one, or
+    // the binary residue of the addition, is put right on the row this transaction already holds.
+    if (const double saldo = RedondeaMoneda(m.Saldo); saldo != m.Saldo) {
+        execCount(ctx.cnn, QStringLiteral("UPDATE Tbl_App_Monedero SET Cantidad = :saldo WHERE Id = :id"),
+                  {{QStringLiteral("saldo"), saldo}, {QStringLiteral("id"), m.Id}});
+        m.Saldo = saldo;
+    }
     marcar("4219");
     execCount(ctx.cnn,
               QStringLiteral(
@@ -240,11 +249,11 @@ void GuardarRenglonesVenta(TContexto& ctx, const std::vector<TLineaTicket>& line
         qint64 monederoId = 0;
         const bool gana = !deposito && v.MonederoVisible && v.PorcentajeMonedero == 0;
         if (deposito || gana) {
-            monedero = deposito ? precioSIVA
-                       : conFicha
-                           ? AbonoMonederoRenglon(producto->Monedero(), producto->MonederoTipo(),
+            monedero = RedondeaMoneda(
+                deposito   ? precioSIVA
+                : conFicha ? AbonoMonederoRenglon(producto->Monedero(), producto->MonederoTipo(),
                                                   familias(producto->Familia()), p.PrecioNeto, cantidad)
-                           : 0;
+                           : 0);
             const TMovimientoMonedero m =
                 MoverMonedero(ctx, v.IdentificadorMonedero, monedero, v.Nota, cantidad, r.Nombre, kAbono,
                               p.PrecioNeto, "4205", marcar);

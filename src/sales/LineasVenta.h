@@ -70,7 +70,8 @@ double AbonoMonederoRenglon(double monedero, int monederoTipo, double monederoFa
                             double cantidad);
 
 // One wallet movement: the balance of the wallet row `codigo` changes by `cantidad` and a row of
-// Tbl_App_KardexMonedero records it. `marcaSaldo` is the step mark of the balance write.
+// Tbl_App_KardexMonedero records it, both to the centavo (a balance with fractions of one kept from
+// before is stored rounded). `marcaSaldo` is the step mark of the balance write.
 struct TMovimientoMonedero {
     qint64 Id = 0;    // the wallet row
     double Saldo = 0; // balance after the movement

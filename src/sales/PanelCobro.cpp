@@ -596,11 +596,12 @@ bool TPanelCobro::agregarMonedero(double importe, const QString& texto, bool tec
     if (!tecleado && RedondeaMoneda(cobro_.cambio) >= 0)
         return true;
     QString rechazo;
-    if (cantidad > tope)
+    // Compared as they are shown, to the centavo.
+    if (RedondeaMoneda(cantidad) > RedondeaMoneda(tope))
         rechazo = QStringLiteral(
             "La cantidad pagada con monedero electrónico, no puede exceder el total de la venta, "
             "gracias!");
-    else if (cantidad > saldo)
+    else if (RedondeaMoneda(cantidad) > saldo)
         rechazo = QStringLiteral("La cantidad ingresada supera el saldo del monedero electrónico!");
     if (!rechazo.isEmpty()) {
         mensaje(rechazo);

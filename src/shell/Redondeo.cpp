@@ -75,6 +75,28 @@ std::optional<double> LeeMoneda(const QString& texto) {
     return negativo ? -v : v;
 }
 
+std::optional<double> LeeDecimal(const QString& texto) {
+    const QString t = texto.trimmed();
+    qsizetype k = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    bool digito = false, punto = false;
+    for (; k < t.size(); ++k) {
+        const char16_t c = t.at(k).unicode();
+        if (c >= u'0' && c <= u'9')
+            digito = true;
+        else if (c == u'.' && !punto)
+            punto = true;
+        else
+            return std::nullopt;
+    }
+    if (!digito)
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 TMonedaCaja LeeMonedaCaja(const QString& texto, const QString& caja, TMinimoMoneda minimo, int decimales) {
     const auto rechazo = [&caja](const QString& motivo) {
         return TMonedaCaja{std::nullopt,

@@ -25,6 +25,11 @@ QString TextoMoneda(double valor);
 // "-$0.13", " 150 "). Nothing for an empty text or anything else ("abc", "1e3", "1.2.3").
 std::optional<double> LeeMoneda(const QString& texto);
 
+// A number as a file or a peer writes it, the one reader of such numbers: an optional sign, digits
+// and at most one decimal point ("12", "-0.5", "+3.", ".25"), blanks around it ignored. Nothing for
+// anything else: an exponent ("1e3", "4.9e-324"), "0x10", "NaN", "inf", thousands separators, "$".
+std::optional<double> LeeDecimal(const QString& texto);
+
 // The largest amount a money box takes: it fits the money columns of both engines, sums included.
 inline constexpr double MonedaMaxima = 9999999999.99;
 

@@ -127,6 +127,26 @@ TEST_P(Productos, TheOwnerCreatesAProductWithPricesAndTaxes) {
     EXPECT_FALSE(v->txtnombre->isEnabled());
 }
 
+// Half an emoji pasted into the name is stored as U+FFFD on both engines: the character after it
+// (a quote, a letter) stays.
+TEST_P(Productos, HalfAnEmojiPastedInTheNameKeepsTheCharacterAfterIt) {
+    for (const char16_t mitad : {u'\xD83D', u'\xDE00'}) {
+        SCOPED_TRACE(int(mitad));
+        const int id = static_cast<int>(
+            valor(QStringLiteral("SELECT Productos FROM Tbl_App_Consecutivos")).toLongLong());
+        TFrmProductos* v = abrir();
+        nuevo(v, QStringLiteral("Pan"));
+        v->txtnombre->selectAll();
+        v->txtnombre->insert(QStringLiteral("Pan ") + QChar(mitad) + QStringLiteral("\"dulce\""));
+        teclear(v->Precio[0], QStringLiteral("75"));
+        aceptar(v);
+        EXPECT_TRUE(dialogos.messages().isEmpty()) << dialogos.messages().join(u'\n').toStdString();
+        EXPECT_EQ(columna(id, QStringLiteral("Nombre")).toString(), QStringLiteral("Pan \uFFFD\"dulce\""));
+        v->close();
+        liberarCerradas();
+    }
+}
+
 TEST_P(Productos, MissingDataKeepsTheWindowAddingAndWritesNothing) {
     TFrmProductos* v = abrir();
     tecla(v->DBGrid3, Qt::Key_F1);

@@ -250,6 +250,32 @@ TEST_P(PreciosMasivos, RefusesAChangeThatTakesAnyPriceOutOfRangeNamingTheFirstPr
     }
 }
 
+// A level without a price (0, or never set) has nothing to take off: a decrease leaves it as it is
+// and the rest of the family changes.
+TEST_P(PreciosMasivos, ADecreaseLeavesAnUnpricedLevelAsItIs) {
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = 'Refresco pieza', Precio2 = 0 WHERE Id = 41"));
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio2 = NULL WHERE Id = 44"));
+    TFrmPreciosMasivos* v = abrir();
+    ASSERT_NE(v, nullptr);
+    capturar(v, {{QStringLiteral("Abarrotes")}, {2}, "10", false, "5", true});
+    dialogos.queueYes();
+    dialogos.queueYes();
+    v->BtnAceptar->click();
+    EXPECT_EQ(dialogos.shown, (QStringList{kConfirmar, kHechos, kBorrarCaptura}));
+    EXPECT_DOUBLE_EQ(precio(40, 2), 105);
+    EXPECT_DOUBLE_EQ(precio(41, 2), 0);
+    EXPECT_TRUE(columna(44, QStringLiteral("Precio2")).isNull());
+    EXPECT_FALSE(columna(40, QStringLiteral("Sincronizado")).toBool());
+    for (int id : {41, 44})
+        EXPECT_TRUE(columna(id, QStringLiteral("Sincronizado")).toBool()) << id;
+    // An increase prices it as it prices any other.
+    capturar(v, {{QStringLiteral("Abarrotes")}, {2}, "10", false, "5", false});
+    dialogos.queueYes();
+    dialogos.queueYes();
+    v->BtnAceptar->click();
+    EXPECT_DOUBLE_EQ(precio(41, 2), 5);
+}
+
 TEST_P(PreciosMasivos, StoresEachNewPriceAsTheCatalogueKeepsIt) {
     // 33.3333 + 10 % is 36.66663 in doubles; the catalogue keeps four decimals on both engines, and a
     // price may come down to exactly nothing.

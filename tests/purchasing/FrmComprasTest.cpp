@@ -360,13 +360,52 @@ TEST_P(FrmComprasPrueba, TextImportAddsGoodLinesAndStopsAtAMalformedOne) {
         dialogos.messages(),
         (QStringList{QStringLiteral("No existe el producto"),
                      QStringLiteral("El archivo de texto tiene un error en su estructura, por favor chécalo, "
-                                    "gracias!")}));
+                                    "gracias! Línea 5: no tiene el código y la cantidad separados por un "
+                                    "tabulador.")}));
     QStringList lineas;
     for (const TLineaCompra& l : v->Compra.Lineas)
         lineas << QStringLiteral("%1 x%2 @%3").arg(l.Codigo).arg(l.Cantidad).arg(l.CostoFactura);
     // The file counts units, also of a product sold in packages.
     EXPECT_EQ(lineas, (QStringList{"1 x2 @10", "1 x3 @15.5", "2 x1 @7"}));
     EXPECT_EQ(v->Label12->text(), QStringLiteral("3"));
+}
+
+// A figure of the file that is not a plain decimal number stops the import at its line, by name,
+// as a word in its place does: never a cost of 0 nor the product's stored cost.
+TEST_P(FrmComprasPrueba, TextImportRefusesWhatIsNotAPlainDecimalNumberByLine) {
+    const struct {
+        const char* archivo;
+        const char* motivo;
+        QStringList lineas; // kept from before it
+    } casos[] = {
+        {"1\t2\t10\n1\t3\tNaN\n", "Línea 2: el costo \"NaN\" no es un número decimal.", {"1 x2 @10"}},
+        {"1\t2\t-inf\n", "Línea 1: el costo \"-inf\" no es un número decimal.", {}},
+        {"1\t2\t0x10\n", "Línea 1: el costo \"0x10\" no es un número decimal.", {}},
+        {"1\t1e3\t5\n", "Línea 1: la cantidad \"1e3\" no es un número decimal.", {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        const QString archivo = dir.filePath(QStringLiteral("compra.txt"));
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.archivo);
+        f.close();
+        const qsizetype antes = dialogos.messages().size();
+        TFrmCompras* v = abrir();
+        dialogos.queueText(archivo);
+        v->AcImportarTexto->trigger();
+        EXPECT_EQ(dialogos.messages().mid(antes),
+                  QStringList{QStringLiteral("El archivo de texto tiene un error en su estructura, por favor "
+                                             "chécalo, gracias! ") +
+                              QString::fromUtf8(c.motivo)});
+        QStringList lineas;
+        for (const TLineaCompra& l : v->Compra.Lineas)
+            lineas << QStringLiteral("%1 x%2 @%3").arg(l.Codigo).arg(l.Cantidad).arg(l.CostoFactura);
+        EXPECT_EQ(lineas, c.lineas);
+        v->close();
+        liberarCerradas();
+    }
 }
 
 TEST_P(FrmComprasPrueba, TheSameDocumentOfTheSupplierIsWarnedOf) {

@@ -80,6 +80,40 @@ TEST_P(GuardaCompra, ACashPurchaseStoresItsTotalWithOrWithoutTheFreight) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar")), 0);
 }
 
+// Each line is stored to the centavo as it is shown, and the purchase's amounts are their sums.
+TEST_P(GuardaCompra, TheStoredLinesAddUpToTheStoredTotals) {
+    producto(3, {{QStringLiteral("Grabable"), false}});
+    const struct {
+        const char* documento;
+        QList<QPair<int, QPair<double, double>>> lineas;
+        std::vector<double> subtotales;
+        double subtotal, iva, total;
+    } casos[] = {
+        {"S1", {{3, {1, 0.125}}, {3, {1, 0.275}}}, {0.13, 0.28}, 0.41, 0, 0.41},
+        {"S2", {{1, {3, 4.29}}}, {14.93}, 12.87, 2.06, 14.93},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.documento);
+        TCompra c = compra(k.lineas);
+        c.Documento = QString::fromLatin1(k.documento);
+        const auto g = guardar(c);
+        ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+        const QSqlRecord h = fila(QStringLiteral("SELECT Subtotal, IVATot, Total FROM Tbl_App_SaldosCompras "
+                                                 "WHERE Id = :id"),
+                                  {{QStringLiteral("id"), g->Id}});
+        EXPECT_DOUBLE_EQ(h.value(0).toDouble(), k.subtotal);
+        EXPECT_DOUBLE_EQ(h.value(1).toDouble(), k.iva);
+        EXPECT_DOUBLE_EQ(h.value(2).toDouble(), k.total);
+        std::vector<double> subtotales;
+        for (const QSqlRecord& r :
+             rows(ctx->cnn,
+                  QStringLiteral("SELECT Subtotal FROM Tbl_App_KardexCompras WHERE Saldo = :id ORDER BY Id"),
+                  {{QStringLiteral("id"), g->Id}}))
+            subtotales.push_back(r.value(0).toDouble());
+        EXPECT_EQ(subtotales, k.subtotales);
+    }
+}
+
 TEST_P(GuardaCompra, ACreditPurchaseOwesItsTotalUntilTheSuppliersCreditDays) {
     TCompra c = compra({{1, {10, 10}}});
     c.Credito = true;

@@ -155,9 +155,23 @@ TEST(LectorXMLCompra, RefusesWhatIsNotAPurchaseSayingWhy) {
              "El concepto 2 (PROV-2) tiene una cantidad de 1000000000000, y la mayor que se toma es "
              "1,000,000. No se importó el archivo, gracias.")},
         {"cantidad con exponente", segundo(R"(Cantidad="1E12" ValorUnitario="1")"),
-         QStringLiteral(
-             "El concepto 2 (PROV-2) tiene una cantidad de 1E12, y la mayor que se toma es 1,000,000. "
-             "No se importó el archivo, gracias.")},
+         QStringLiteral("El concepto 2 (PROV-2) tiene una cantidad de 1E12, que no es un número decimal. "
+                        "No se importó el archivo, gracias.")},
+        {"cantidad diminuta", segundo(R"(Cantidad="4.9e-324" ValorUnitario="1")"),
+         QStringLiteral("El concepto 2 (PROV-2) tiene una cantidad de 4.9e-324, que no es un número "
+                        "decimal. No se importó el archivo, gracias.")},
+        {"valor unitario con exponente", segundo(R"(Cantidad="1" ValorUnitario="1e3")"),
+         QStringLiteral("El concepto 2 (PROV-2) tiene un valor unitario de 1e3, que no es un número "
+                        "decimal. No se importó el archivo, gracias.")},
+        {"valor unitario hexadecimal", segundo(R"(Cantidad="1" ValorUnitario="0x10")"),
+         QStringLiteral("El concepto 2 (PROV-2) tiene un valor unitario de 0x10, que no es un número "
+                        "decimal. No se importó el archivo, gracias.")},
+        {"valor unitario diminuto", segundo(R"(Cantidad="1" ValorUnitario="4.9e-324")"),
+         QStringLiteral("El concepto 2 (PROV-2) tiene un valor unitario de 4.9e-324, que no es un número "
+                        "decimal. No se importó el archivo, gracias.")},
+        {"valor unitario NaN", segundo(R"(Cantidad="1" ValorUnitario="NaN")"),
+         QStringLiteral("El concepto 2 (PROV-2) tiene un valor unitario de NaN, que no es un número "
+                        "decimal. No se importó el archivo, gracias.")},
         {"valor unitario enorme", segundo(R"(Cantidad="1" ValorUnitario="1000000000.01")"),
          QStringLiteral(
              "El concepto 2 (PROV-2) tiene un valor unitario de 1000000000.01, y el mayor que se toma es "
@@ -290,7 +304,7 @@ protected:
     <cfdi:Concepto NoIdentificacion="7501" Cantidad="2" ValorUnitario="8.25"/>
     <cfdi:Concepto NoIdentificacion="PROV-1" Cantidad="0" ValorUnitario="10.5"/>
     <cfdi:Concepto NoIdentificacion="KIT" Cantidad="1" ValorUnitario="99"/>
-    <cfdi:Concepto NoIdentificacion="2" Cantidad="1.5" ValorUnitario="n/a"/>
+    <cfdi:Concepto NoIdentificacion="2" Cantidad="1.5" ValorUnitario="0"/>
   </cfdi:Conceptos>
 </cfdi:Comprobante>
 )");
@@ -320,7 +334,7 @@ TEST_P(ImportaXML, ConceptsBecomeUnitLinesWithTheirTotals) {
           QStringLiteral("KIT"), QStringLiteral("2")},
          16.5,
          2.64},
-        // An unreadable cost is taken as 0.
+        // A concept at no cost is taken at 0.
         {TCodigoXML::Interno,
          1,
          {QStringLiteral("2 x1.5 @0 = 0")},

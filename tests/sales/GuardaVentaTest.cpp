@@ -597,6 +597,27 @@ TEST_P(GuardaVenta, WalletEarnsByProductOrFamilyAndPaysAsDiscount) {
     EXPECT_DOUBLE_EQ(mov[0].value(QStringLiteral("Saldo")).toDouble(), 116);
 }
 
+// What a sale earns and the balance it leaves are stored to the centavo, as they are shown: 1 % of
+// 33.3333 earns 0.33, and a balance kept from before with fractions of a centavo is stored rounded.
+TEST_P(GuardaVenta, WalletEarningsAndBalancesAreStoredToTheCentavo) {
+    producto(1, {{QStringLiteral("Grabable"), false},
+                 {QStringLiteral("Monedero"), 1},
+                 {QStringLiteral("MonederoTipo"), 1}});
+    insertar(QStringLiteral("Tbl_App_Monedero"), {{QStringLiteral("CodigoMonedero"), QStringLiteral("M1")},
+                                                  {QStringLiteral("Cantidad"), 0.666666}});
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 1, 33.3333)}, 33.33);
+    v.Ticket.IdentificadorMonedero = QStringLiteral("M1");
+    const auto g = guardar(v);
+    ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+    const QSqlRecord mov =
+        filas(QStringLiteral("SELECT CantidadAbonada, Saldo FROM Tbl_App_KardexMonedero")).at(0);
+    EXPECT_EQ(mov.value(0).toDouble(), 0.33);
+    EXPECT_EQ(mov.value(1).toDouble(), 1.0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")), 1.0);
+    EXPECT_EQ(numero(QStringLiteral("SELECT Monedero FROM Tbl_App_Kardex")), 0.33);
+    EXPECT_EQ(g->SaldoMonedero, 1.0);
+}
+
 TEST_P(GuardaVenta, CommissionsFollowTheSalesperson) {
     insertar(QStringLiteral("Tbl_App_Vendedores"), {{QStringLiteral("Id"), 4},
                                                     {QStringLiteral("Nombre"), QStringLiteral("Luis")},
@@ -689,6 +710,29 @@ TEST_P(GuardaVenta, LinksDeliveryNotesWorkOrdersBankAndWarehouse) {
     ASSERT_TRUE(guardar(r));
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_SaldosRemisiones WHERE Id = 6")), 0);
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_KardexRemisiones WHERE Saldo = 6")), 0);
+}
+
+// A card sale whose bank deposit would take the account past the cap is told as the credit payment
+// tells it, alone, and writes nothing.
+TEST_P(GuardaVenta, ACardSaleWhoseDepositPassesTheCapIsToldAloneAndWritesNothing) {
+    producto(1, {{QStringLiteral("Grabable"), false}});
+    insertar(QStringLiteral("Tbl_App_CuentasBancos"), {{QStringLiteral("Id"), 2},
+                                                       {QStringLiteral("Banco"), QStringLiteral("Banorte")},
+                                                       {QStringLiteral("Cuenta"), QStringLiteral("0123")},
+                                                       {QStringLiteral("Saldo"), 9999999990.0}});
+    TDatosVenta v = venta({renglon(QStringLiteral("1"), 2, 10)}, 20);
+    v.Cobro.pagos = {{M::QVTarjetaCredito, 20}};
+    v.Cobro.bancos = true;
+    v.Cobro.cuenta = 2;
+    EXPECT_FALSE(guardar(v));
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral("El saldo de la cuenta \"Banorte - 0123\" quedaría en "
+                                         "$10,000,000,010.00 y debe estar entre -$9,999,999,999.99 y "
+                                         "$9,999,999,999.99; no se guardó nada, gracias!")});
+    for (const char* tabla : {"Tbl_App_Saldos", "Tbl_App_Kardex", "Tbl_App_Bancos", "Tbl_Hist_Bancos"})
+        EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)), 0) << tabla;
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("SELECT Saldo FROM Tbl_App_CuentasBancos WHERE Id = 2")),
+                     9999999990.0);
 }
 
 TEST_P(GuardaVenta, DeferredDeliveriesMoveNoStock) {

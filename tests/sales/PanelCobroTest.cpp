@@ -360,6 +360,21 @@ TEST_P(Cobro, TheWalletPaysUpToItsBalanceAndTheAmountOwed) {
     EXPECT_EQ(valor(QStringLiteral("SELECT Cantidad FROM Tbl_App_Monedero")).toDouble(), 120);
 }
 
+// A balance kept with fractions of a centavo is taken as it is shown.
+TEST_P(Cobro, TheWalletPaysTheBalanceItShows) {
+    sql(QStringLiteral(
+            "INSERT INTO Tbl_App_Monedero (CodigoMonedero, Cantidad, Cliente) VALUES (:c, 0.999999, 3)"),
+        {{QStringLiteral("c"), QStringLiteral("MON01")}});
+    monedero = QStringLiteral("MON01");
+    abrirCaja(5);
+    teclear(QStringLiteral("1.01m"));
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral("La cantidad ingresada supera el saldo del monedero electrónico!")});
+    teclear(QStringLiteral("1m"));
+    EXPECT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(pagos(), QStringList{QStringLiteral("Monedero 1")});
+}
+
 TEST_P(Cobro, TheCashLimitHidesAceptarAfterTheSaleThatPassesIt) {
     ctx->ConfLimiteEfectivo = 1000;
     // Without a row of the user nothing changes.

@@ -155,6 +155,33 @@ TEST(Redondeo, MoneyTextReadOneWay) {
         EXPECT_EQ(LeeMoneda(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 }
 
+// A file's figure is a plain decimal number or nothing: no exponent, base, word or separator.
+TEST(Redondeo, FilesFiguresArePlainDecimalNumbers) {
+    const struct {
+        const char* texto;
+        std::optional<double> valor;
+    } casos[] = {
+        {"12", 12},
+        {" -0.5 ", -0.5},
+        {"+3.", 3},
+        {".25", 0.25},
+        {"0", 0},
+        {"1e3", std::nullopt},
+        {"4.9e-324", std::nullopt},
+        {"0x10", std::nullopt},
+        {"NaN", std::nullopt},
+        {"-inf", std::nullopt},
+        {"1,000", std::nullopt},
+        {"$5", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"- 5", std::nullopt},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(LeeDecimal(QString::fromLatin1(c.texto)), c.valor) << c.texto;
+}
+
 TEST(Redondeo, DecimalsHalvesAwayFromZero) {
     EXPECT_DOUBLE_EQ(RedondeaDecimales(0.0125, 3), 0.013);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(-0.0125, 3), -0.013);

@@ -57,8 +57,8 @@ bool bind(Connection& cnn, sqlite3_stmt* s, int place, const QVariant& v) {
         const QString& text = *static_cast<const QString*>(v.constData());
         if (text.isNull())
             rc = sqlite3_bind_null(s, place);
-        else if (text.contains(QChar(0)))
-            rc = bindText(s, place, withoutNul(v).toString(), true);
+        else if (textMended(text))
+            rc = bindText(s, place, boundText(v).toString(), true);
         else
             rc = bindText(s, place, text, false);
         break;

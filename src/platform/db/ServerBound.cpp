@@ -128,7 +128,7 @@ bool append(Texts& t, const QVariant& v) {
     case QMetaType::QString: {
         if (static_cast<const QString*>(v.constData())->isNull())
             return null();
-        t.data += withoutNul(v).toString().toUtf8();
+        t.data += boundText(v).toString().toUtf8();
         break;
     }
     case QMetaType::Bool:

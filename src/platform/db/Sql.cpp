@@ -42,12 +42,35 @@ DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) 
 
 } // namespace
 
-// A NUL cuts a text short on its way to the server; it never means anything in a shop's data.
-QVariant withoutNul(const QVariant& v) {
+namespace {
+// Whether `t` holds `c` or half of a pair standing alone.
+bool holdsOrLoneHalf(const QString& t, QChar c) {
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (t.at(k) == c)
+            return true;
+        if (t.at(k).isHighSurrogate() && k + 1 < t.size() && t.at(k + 1).isLowSurrogate())
+            ++k;
+        else if (t.at(k).isSurrogate())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A NUL cuts a text short on its way to the server, and half of a pair standing alone (half an
+// emoji pasted) is joined by SQLite with the character after it; neither means anything in a
+// shop's data.
+bool textMended(const QString& s) {
+    return holdsOrLoneHalf(s, QChar(0));
+}
+
+QVariant boundText(const QVariant& v) {
     if (v.typeId() != QMetaType::QString)
         return v;
-    const QString s = v.toString();
-    return s.contains(QChar(0)) ? QVariant(QString(s).remove(QChar(0))) : v;
+    const QString& s = *static_cast<const QString*>(v.constData());
+    if (!textMended(s))
+        return v;
+    return QVariant(platform::withWholeCharacters(QString(s).remove(QChar(0))));
 }
 
 namespace {
@@ -117,7 +140,7 @@ QVariant boundValue(Connection& cnn, const QVariant& v) {
         if (moment->isValid())
             return cnn.statements().momentText(*moment);
     }
-    return withoutNul(v);
+    return boundText(v);
 }
 
 QSqlQuery& runPrepared(Connection& cnn, const QString& sql, const Params& params) {
@@ -228,7 +251,7 @@ QSqlQuery execOnce(Connection& cnn, const QString& sql, const Params& params) {
     if (!q.prepare(sql))
         throw errorOf(q.lastError(), db, sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(u':' + it.key(), withoutNul(it.value()));
+        q.bindValue(u':' + it.key(), boundText(it.value()));
     if (!q.exec())
         throw errorOf(q.lastError(), db, sql);
     return q;
@@ -410,19 +433,8 @@ qint64 nextCounter(Connection& cnn, const QString& table, const QString& valueCo
 }
 
 bool storedValueOnly(const QVariant& leido) {
-    if (leido.typeId() != QMetaType::QString)
-        return false;
-    const QString t = leido.toString();
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        const QChar c = t.at(k);
-        if (c == QChar::ReplacementCharacter)
-            return true;
-        if (c.isHighSurrogate() && k + 1 < t.size() && t.at(k + 1).isLowSurrogate())
-            ++k;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
+    return leido.typeId() == QMetaType::QString &&
+           holdsOrLoneHalf(*static_cast<const QString*>(leido.constData()), QChar::ReplacementCharacter);
 }
 
 QString storedValue(const QString& expr, const QString& from, const QString& key, const QVariant& fila,

@@ -8,9 +8,12 @@
 
 namespace platform::db {
 
-// A text value without its NUL characters, which would cut it short on its way to the server;
-// any other value as it is.
-QVariant withoutNul(const QVariant& v);
+// A text value as every statement binds it: without its NUL characters, which would cut it short
+// on its way to the server, and with each half of a pair standing alone as U+FFFD, which SQLite
+// would otherwise join with the character after it; any other value as it is.
+QVariant boundText(const QVariant& v);
+// Whether boundText changes the text `s`.
+bool textMended(const QString& s);
 
 // execCount with the values beside their names, in one order: for statements built in code with
 // many placeholders, which a map would sort and look up name by name.
