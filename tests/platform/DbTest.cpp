@@ -434,45 +434,44 @@ TEST_P(Db, ACopyKilledMidwayLeavesNothingThatLasts) {
         return carpeta.entryList(filtro) + QDir(temporal.path()).entryList(filtro);
     };
     const QStringList antes = archivos();
-    // The programs the copy runs now.
-    const auto hijos = [](qint64 pid) {
+    // The programs named `programa` the copy runs now.
+    const auto hijos = [](qint64 pid, const QString& programa) {
         QList<int> pids;
         for (const QString& hilo :
              QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile f(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(hilo));
-            if (f.open(QIODevice::ReadOnly))
-                for (const QByteArray& h : f.readAll().split(' '))
-                    if (!h.trimmed().isEmpty())
-                        pids << h.trimmed().toInt();
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& h : f.readAll().split(' ')) {
+                QFile nombre(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(h.trimmed())));
+                if (!h.trimmed().isEmpty() && nombre.open(QIODevice::ReadOnly) &&
+                    nombre.readAll().trimmed() == programa.toLatin1())
+                    pids << h.trimmed().toInt();
+            }
         }
         return pids;
     };
     const auto hay = [](const QDir& dir, const QString& patron) {
         return !dir.entryList({patron}, QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
     };
-    // The stages, each told by what the copy has written so far.
+    // The stages, each told by the program the copy runs or what it has written so far.
     struct Etapa {
-        const char* nombre;
+        QString nombre;
         std::function<bool(qint64 pid)> llegada;
     };
+    const auto corre = [&](const QString& programa) {
+        return Etapa{programa, [&hijos, programa](qint64 pid) { return !hijos(pid, programa).isEmpty(); }};
+    };
     const std::vector<Etapa> etapas =
-        servidor
-            ? std::vector<Etapa>{{"pg_dump",
-                                  [&](qint64 pid) {
-                                      return !hijos(pid).isEmpty() &&
-                                             hay(QDir(temporal.path()), QStringLiteral("quvo-respaldo-*"));
-                                  }},
-                                 {"pg_restore",
-                                  [&](qint64 pid) {
-                                      return !hijos(pid).isEmpty() && copias(QStringLiteral("%parcial")) > 0;
-                                  }}}
-            : std::vector<Etapa>{
-                  {"VACUUM INTO", [&](qint64) { return hay(carpeta, QStringLiteral(".*.parcial-*")); }},
-                  {"integrity_check",
-                   [&](qint64) { return hay(carpeta, QStringLiteral(".*.parcial-*-wal")); }}};
+        servidor ? std::vector<Etapa>{corre(QStringLiteral("pg_dump")), corre(QStringLiteral("pg_restore"))}
+                 : std::vector<Etapa>{{QStringLiteral("VACUUM INTO"),
+                                       [&](qint64) { return hay(carpeta, QStringLiteral(".*.parcial-*")); }},
+                                      {QStringLiteral("integrity_check"), [&](qint64) {
+                                           return hay(carpeta, QStringLiteral(".*.parcial-*-wal"));
+                                       }}};
     int n = 0;
     for (const Etapa& etapa : etapas) {
-        SCOPED_TRACE(etapa.nombre);
+        SCOPED_TRACE(etapa.nombre.toStdString());
         const QString cola = QStringLiteral("_copia%1").arg(++n);
         const Target destino = renamedTarget(origen, cola, cola);
         QProcess copia;
@@ -483,7 +482,7 @@ TEST_P(Db, ACopyKilledMidwayLeavesNothingThatLasts) {
         QList<int> programas;
         while (copia.state() == QProcess::Running && !etapa.llegada(copia.processId()))
             QThread::yieldCurrentThread();
-        programas = hijos(copia.processId());
+        programas = hijos(copia.processId(), etapa.nombre);
         copia.kill();
         ASSERT_TRUE(copia.waitForFinished());
         EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";

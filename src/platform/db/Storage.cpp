@@ -17,7 +17,11 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -71,21 +75,85 @@ void aDisco(const QString& archivo) {
 // Files a copy writes beside a partial of SQLite's: its journals.
 const char* const kColas[] = {"-journal", "-wal", "-shm"};
 
-// A partial of a copy: a name of its own, claimed by a lock file before anything is written under
-// it, so a later copy tells one whose copy died (its lock is stale) from one still being written.
-// Removed with this object unless kept.
+// A lock on a file that the system lets go with the process that holds it, however it ends: a
+// killed copy's lock is free at once, with no guess from the age of a file.
+class CandadoArchivo {
+public:
+    // Takes the lock at `ruta`, creating the file; false when another holds it.
+    bool tomar(const QString& ruta) {
+        soltar();
+#ifdef _WIN32
+        const std::wstring nombre = ruta.toStdWString();
+        HANDLE h = ::CreateFileW(nombre.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        OVERLAPPED o{};
+        if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) {
+            ::CloseHandle(h);
+            return false;
+        }
+        handle_ = h;
+        ruta_ = ruta;
+        return true;
+#else
+        const QByteArray nombre = QFile::encodeName(ruta);
+        const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        // The file may have been removed by the one that held it, between our open and our lock:
+        // the lock counts only on the file that still has the name.
+        struct stat nuestro {
+        }, conNombre{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &nuestro) != 0 ||
+            ::stat(nombre.constData(), &conNombre) != 0 || nuestro.st_ino != conNombre.st_ino ||
+            nuestro.st_dev != conNombre.st_dev) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        ruta_ = ruta;
+        return true;
+#endif
+    }
+    // Lets go of the lock and removes its file.
+    void soltar() {
+        if (ruta_.isEmpty())
+            return;
+        QFile::remove(ruta_); // while held, so nobody takes a file about to go
+#ifdef _WIN32
+        ::CloseHandle(handle_);
+#else
+        ::close(fd_);
+#endif
+        ruta_.clear();
+    }
+    ~CandadoArchivo() {
+        soltar();
+    }
+
+private:
+    QString ruta_;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
+
+// A partial of a copy: a name of its own, claimed by a lock before anything is written under it, so
+// a later copy tells one whose copy died (its lock is free) from one still being written. Removed
+// with this object unless kept.
 class Parcial {
 public:
     // `prefijo` and six random letters make the name.
     explicit Parcial(const QString& prefijo) {
         for (int intento = 0; intento < 100; ++intento) {
             const QString nombre = prefijo + QUuid::createUuid().toString(QUuid::Id128).left(6);
-            auto candado = std::make_unique<QLockFile>(nombre + QStringLiteral(".lock"));
-            candado->setStaleLockTime(0);
-            if (QFileInfo::exists(nombre) || !candado->tryLock(0))
+            if (QFileInfo::exists(nombre) || !candado_.tomar(nombre + QStringLiteral(".lock")))
                 continue;
             ruta_ = nombre;
-            candado_ = std::move(candado);
             return;
         }
         throw DbError(QStringLiteral("No se pudo reservar un nombre para la copia %1").arg(prefijo));
@@ -117,8 +185,6 @@ public:
         QSet<QString> vistos;
         const auto filtro = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System;
         for (QString nombre : dir.entryList({patron}, filtro)) {
-            if (nombre.endsWith(QLatin1String(".rmlock")))
-                continue; // a lock file being taken over, for a moment
             for (const QString& cola : {QStringLiteral(".lock"), QStringLiteral("-journal"),
                                         QStringLiteral("-wal"), QStringLiteral("-shm")})
                 if (nombre.endsWith(cola))
@@ -127,9 +193,8 @@ public:
                 continue;
             vistos.insert(nombre);
             const QString ruta = dir.filePath(nombre);
-            QLockFile candado(ruta + QStringLiteral(".lock"));
-            candado.setStaleLockTime(0);
-            if (!candado.tryLock(0))
+            CandadoArchivo candado;
+            if (!candado.tomar(ruta + QStringLiteral(".lock")))
                 continue; // its copy is still being written
             quitar(ruta);
             logWarning(QStringLiteral("Respaldo"),
@@ -138,8 +203,8 @@ public:
     }
 
 private:
+    CandadoArchivo candado_;
     QString ruta_;
-    std::unique_ptr<QLockFile> candado_;
     bool guardado_ = false;
 };
 
