@@ -323,10 +323,12 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     Estado e;
     int intento = 0;
     bool sinConexion = false;
+    bool reconecto = false;
     PoliticaReintento politica;
     politica.intentos = kIntentos;
     politica.reconexiones = kIntentos;
     politica.reconectar = [&] {
+        reconecto = true;
         sinConexion = !IntentarReconexion(ctx_, Esperar);
         return !sinConexion;
     };
@@ -361,7 +363,9 @@ std::optional<TVentaGuardada> TGuardaVenta::GuardaVenta(const TDatosVenta& v) {
     } catch (const DbError& err) {
         // A database that stays out of reach is no fault of the sale's steps: the cashier keeps the
         // ticket and charges it again once it is back.
-        if (err.connectionLost() && sinConexion) {
+        // So is a session lost again after a reconnection, when the round that opened them has no
+        // time left.
+        if (err.connectionLost() && (sinConexion || reconecto)) {
             platform::ui::dialogs().message(QString::fromUtf8(kMsjNoGuardada) +
                                                 QString::fromUtf8(ctx_.cnn.dialect().servesOverNetwork()
                                                                       ? kMsjSinServidor

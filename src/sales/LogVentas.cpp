@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PendingEvents.h"
@@ -165,7 +166,9 @@ void EsperaVentaBloqueante(int ms) {
 
 bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar) {
     platform::ui::processPendingEvents();
-    for (int k = 1; k <= 6; ++k) {
+    using platform::db::ServerRound;
+    // Within a reconnection round (a server that froze) the tries and their pauses end with it.
+    for (int k = 1; k <= 6 && !ServerRound::over(); ++k) {
         try {
             // Every connection a document's save reads or writes: a server restart drops them all.
             ctx.cnn.reopen();
@@ -176,8 +179,8 @@ bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar) {
             platform::logWarning(QStringLiteral("IntentarReconexion"),
                                  QStringLiteral("intento %1: %2").arg(k).arg(e.message()));
         }
-        if (esperar)
-            esperar(k * 1000);
+        if (esperar && !ServerRound::over())
+            esperar(ServerRound::bound(k * 1000));
     }
     return false;
 }

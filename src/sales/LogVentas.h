@@ -44,5 +44,6 @@ using TEsperaVenta = std::function<void(int ms)>;
 void EsperaVentaBloqueante(int ms);
 
 // Reopens cnn, CnnCom and CnnAne, up to six attempts, waiting 1 s, 2 s, … 6 s after each failed
-// one. True as soon as all are open again; false after the sixth failure. Never raises.
+// one. True as soon as all are open again; false after the sixth failure, or once the reconnection
+// round this thread runs (platform/db/ServerWait.h) is over. Never raises.
 bool IntentarReconexion(TContexto& ctx, const TEsperaVenta& esperar = EsperaVentaBloqueante);

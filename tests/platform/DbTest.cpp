@@ -20,12 +20,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -332,10 +336,60 @@ TEST_P(Db, AServerThatNeverAnswersIsALostSession) {
     EXPECT_EQ(proxy.cortes(), 3);
 }
 
+// Every session of a server that froze closes at once, whatever it kept prepared there: closed on
+// purpose, opened again, or ended with its connection as at the program's exit. Nothing waits for the
+// server to release a statement it will never hear of.
+TEST_P(Db, EverySessionOfAFrozenServerClosesWithoutWaitingForIt) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no server";
+    const prueba::LimitesServidor limites(ctx->cnn, 10000, 60000, 0, 1500);
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    auto otra = std::make_unique<Connection>(QStringLiteral("otra"));
+    Connection tercera(QStringLiteral("tercera"));
+    for (Connection* c : {otra.get(), &tercera})
+        c->open(ctx->cnn.target());
+    for (Connection* c : {&ctx->cnn, otra.get(), &tercera})
+        (void)scalar(*c, QStringLiteral("SELECT COUNT(*) FROM t_prueba"));
+    proxy.armar(prueba::ProxyCorte::Corte::Congelado);
+    ctx->cnn.close();
+    otra.reset();
+    tercera.reopen();
+    EXPECT_EQ(scalar(tercera, QStringLiteral("SELECT COUNT(*) FROM t_prueba")).toLongLong(), 0);
+}
+
+// A document that meets a frozen server whose stopped sessions keep their rows is told as the lost
+// connection it met, not as a database another program keeps busy: the rows its new session waits
+// for are held by its own old one.
+TEST_P(Db, AFrozenServerIsToldAsALostConnectionNotABusyDatabase) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no server";
+    const prueba::LimitesServidor limites(ctx->cnn, 200, 60000, 0, 1500, 3000);
+    prueba::ProxyCorte proxy;
+    proxy.desviar(ctx->cnn);
+    exec(ctx->cnn, QStringLiteral("INSERT INTO t_prueba (Id, Nombre) VALUES (1, 'a')"));
+    int veces = 0;
+    try {
+        enDocumento(ctx->cnn, [&] {
+            execCount(ctx->cnn, QStringLiteral("UPDATE t_prueba SET Nombre = 'b' WHERE Id = 1"));
+            if (++veces == 1)
+                proxy.armar(prueba::ProxyCorte::Corte::Detenido);
+            (void)scalar(ctx->cnn, QStringLiteral("SELECT COUNT(*) FROM t_prueba"));
+        });
+        ADD_FAILURE() << "written while a stopped session held its row";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.falla(), Falla::Perdida) << e.message().toStdString();
+        EXPECT_NE(e.message(), textoDeFalla(Falla::Bloqueo));
+    }
+    EXPECT_EQ(veces, 1);
+}
+
 // A copy of a database killed midway (the updater or the program ended while it backs up) leaves
-// nothing under the copy's name: a backup found under its name is whole. The next copy is made
-// whole beside what the killed one left.
-TEST_P(Db, ACopyKilledMidwayLeavesNothingUnderItsName) {
+// nothing under the copy's name, and nothing that lasts: the server's programs it ran end with it, and
+// the next copy, under another name, removes what it left (its partial file or database, a file's
+// journals, the server's dump), so the disk and the server are back where they were. Killed at each
+// of its stages in turn.
+TEST_P(Db, ACopyKilledMidwayLeavesNothingThatLasts) {
     const bool servidor = GetParam() == Engine::PostgreSQL;
     // Enough rows that the copy takes a while after it starts.
     exec(ctx->cnn, QStringLiteral("CREATE TABLE t_relleno (Id INTEGER PRIMARY KEY, Dato TEXT)"));
@@ -347,46 +401,113 @@ TEST_P(Db, ACopyKilledMidwayLeavesNothingUnderItsName) {
              : QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE "
                               "x < 100000) INSERT INTO t_relleno SELECT x, hex(randomblob(500)) FROM c"));
     const Target origen = ctx->cnn.target();
-    const Target destino = renamedTarget(origen, QStringLiteral("_copia"), QStringLiteral("_copia"));
-    const QFileInfo archivo(destino.location);
-    const QString parcial = destino.location.left(54) + QStringLiteral("_parcial");
+    const QDir carpeta = QFileInfo(origen.location).dir();
+    // The server's dump goes to a temporary folder of this test's.
+    QTemporaryDir temporal;
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+    const auto restaurar = qScopeGuard([&] {
+        if (tmpAntes.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpAntes);
+    });
+    // Programs the killed copy left running come to this process, which learns how they ended.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto soltar = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
     Connection admin(QStringLiteral("admin"));
     if (servidor)
         admin.open(Target::postgres(QStringLiteral("postgres")));
-    // Whether the copy has started writing: under its own name, or under the copy's.
-    const auto empezada = [&] {
-        if (servidor)
-            return first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname IN (:a, :b)"),
-                         {{QStringLiteral("a"), parcial}, {QStringLiteral("b"), destino.location}})
-                .has_value();
-        if (QFile::exists(destino.location))
-            return true;
-        return !QDir(archivo.path())
-                    .entryList({u'.' + archivo.fileName() + QStringLiteral(".parcial-*")},
-                               QDir::Files | QDir::Hidden)
-                    .isEmpty();
+    // The databases of this test's copies, whole or partial.
+    const auto copias = [&](const QString& cola) {
+        return rowValues(
+                   admin,
+                   QStringLiteral("SELECT datname FROM pg_database WHERE datname <> :origen AND datname "
+                                  "LIKE :prefijo AND datname LIKE :cola"),
+                   {{QStringLiteral("origen"), origen.location},
+                    {QStringLiteral("prefijo"), QString(origen.location.left(40) + u'%')},
+                    {QStringLiteral("cola"), cola}})
+            .size();
     };
-    QProcess copia;
-    copia.start(prueba::rutaDeCompilacion(QUVO_COPIA_PROCESO),
-                {servidor ? QStringLiteral("postgres") : QStringLiteral("sqlite"), origen.location,
-                 destino.location});
-    ASSERT_TRUE(copia.waitForStarted());
-    while (!empezada() && copia.state() == QProcess::Running)
-        QThread::yieldCurrentThread();
-    copia.kill();
-    ASSERT_TRUE(copia.waitForFinished());
-    EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
-    EXPECT_FALSE(copia.readAllStandardOutput().contains("ok"));
-    EXPECT_FALSE(databaseExists(destino)) << "a killed copy left a database under the copy's name";
-
-    copyDatabase(origen, destino);
-    Connection leida(QStringLiteral("leida"));
-    leida.open(destino);
-    EXPECT_EQ(scalar(leida, QStringLiteral("SELECT COUNT(*) FROM t_relleno")).toLongLong(), 100000);
-    leida.close();
-    dropDatabase(destino);
-    if (servidor)
-        exec(admin, "DROP DATABASE IF EXISTS " + parcial + " WITH (FORCE)");
+    const auto archivos = [&] {
+        const auto filtro = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        return carpeta.entryList(filtro) + QDir(temporal.path()).entryList(filtro);
+    };
+    const QStringList antes = archivos();
+    // The programs named `programa` the copy runs now.
+    const auto hijos = [](qint64 pid, const QString& programa) {
+        QList<int> pids;
+        for (const QString& hilo :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(hilo));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& h : f.readAll().split(' ')) {
+                QFile nombre(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(h.trimmed())));
+                if (!h.trimmed().isEmpty() && nombre.open(QIODevice::ReadOnly) &&
+                    nombre.readAll().trimmed() == programa.toLatin1())
+                    pids << h.trimmed().toInt();
+            }
+        }
+        return pids;
+    };
+    const auto hay = [](const QDir& dir, const QString& patron) {
+        return !dir.entryList({patron}, QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
+    };
+    // The stages, each told by the program the copy runs or what it has written so far.
+    struct Etapa {
+        QString nombre;
+        std::function<bool(qint64 pid)> llegada;
+    };
+    const auto corre = [&](const QString& programa) {
+        return Etapa{programa, [&hijos, programa](qint64 pid) { return !hijos(pid, programa).isEmpty(); }};
+    };
+    const std::vector<Etapa> etapas =
+        servidor ? std::vector<Etapa>{corre(QStringLiteral("pg_dump")), corre(QStringLiteral("pg_restore"))}
+                 : std::vector<Etapa>{{QStringLiteral("VACUUM INTO"),
+                                       [&](qint64) { return hay(carpeta, QStringLiteral(".*.parcial-*")); }},
+                                      {QStringLiteral("integrity_check"), [&](qint64) {
+                                           return hay(carpeta, QStringLiteral(".*.parcial-*-wal"));
+                                       }}};
+    int n = 0;
+    for (const Etapa& etapa : etapas) {
+        SCOPED_TRACE(etapa.nombre.toStdString());
+        const QString cola = QStringLiteral("_copia%1").arg(++n);
+        const Target destino = renamedTarget(origen, cola, cola);
+        QProcess copia;
+        copia.start(prueba::rutaDeCompilacion(QUVO_COPIA_PROCESO),
+                    {servidor ? QStringLiteral("postgres") : QStringLiteral("sqlite"), origen.location,
+                     destino.location});
+        ASSERT_TRUE(copia.waitForStarted());
+        QList<int> programas;
+        while (copia.state() == QProcess::Running && !etapa.llegada(copia.processId()))
+            QThread::yieldCurrentThread();
+        programas = hijos(copia.processId(), etapa.nombre);
+        copia.kill();
+        ASSERT_TRUE(copia.waitForFinished());
+        EXPECT_EQ(copia.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
+        EXPECT_FALSE(copia.readAllStandardOutput().contains("ok"));
+        EXPECT_FALSE(databaseExists(destino)) << "a killed copy left a database under the copy's name";
+        for (const int pid : programas) {
+            int estado = 0;
+            ASSERT_EQ(::waitpid(pid, &estado, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL)
+                << "a program of the copy ran on after it was killed";
+        }
+    }
+    // The next copy, under a name of its own, clears what the killed ones left.
+    const Target siguiente = renamedTarget(origen, QStringLiteral("_copia"), QStringLiteral("_copia"));
+    copyDatabase(origen, siguiente);
+    {
+        Connection leida(QStringLiteral("leida"));
+        leida.open(siguiente);
+        EXPECT_EQ(scalar(leida, QStringLiteral("SELECT COUNT(*) FROM t_relleno")).toLongLong(), 100000);
+    }
+    dropDatabase(siguiente);
+    EXPECT_EQ(archivos(), antes);
+    if (servidor) {
+        EXPECT_EQ(copias(QStringLiteral("%")), 0);
+    }
 }
 
 // Each document leaves its key, in its own transaction only; keys older than a few days go when a

@@ -4,6 +4,7 @@
 #include "support/ProxyCorte.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
@@ -96,6 +97,22 @@ protected:
         v.OrdenId = 8;
         v.ExistenRecargas = true;
         return v;
+    }
+
+    // After a sale that met a server gone now: its sessions are opened again, and the sale was
+    // stored under `nota`, or the cashier was told `mensaje` with nothing written.
+    void comprobarDespues(const std::optional<TVentaGuardada>& g, int nota, const QString& mensaje) {
+        for (Connection* c : {&ctx->cnn, &ctx->CnnCom, &ctx->CnnAne})
+            c->reopen();
+        if (mensaje.isEmpty()) {
+            ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
+            EXPECT_EQ(g->Nota, nota);
+            EXPECT_EQ(siguienteNota(), nota + 1);
+            return;
+        }
+        EXPECT_FALSE(g);
+        EXPECT_EQ(dialogos.lastMessage(), mensaje);
+        EXPECT_EQ(siguienteNota(), nota);
     }
 
     // Everything a sale can touch, as text, to compare before and after.
@@ -408,18 +425,60 @@ TEST_P(FallasVenta, AServerThatFreezesMidSaleIsTakenAsAPulledCable) {
         const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
         alMarcar = {};
         proxy.reset();
-        for (Connection* c : {&ctx->cnn, &ctx->CnnCom, &ctx->CnnAne})
-            c->reopen();
-        if (vuelve) {
-            ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
-            EXPECT_EQ(g->Nota, nota);
-            EXPECT_EQ(siguienteNota(), nota + 1);
-        } else {
-            EXPECT_FALSE(g);
-            EXPECT_EQ(dialogos.lastMessage(), sinServidor);
+        comprobarDespues(g, nota, vuelve ? QString() : sinServidor);
+        if (!vuelve) {
             EXPECT_EQ(esperas, (QList<int>{1000, 2000, 3000, 4000, 5000, 6000}));
-            EXPECT_EQ(siguienteNota(), nota);
         }
+    }
+}
+
+// A server that freezes whole in the middle of a sale, every session the till holds: whatever the
+// sessions opened again do (answer, never answer, open and then freeze), the cashier learns what
+// became of the sale within one bound (the limit for an answer and one round of reconnection), and
+// the till sells again afterwards. Closing the frozen sessions waits for nothing.
+TEST_P(FallasVenta, AServerThatFreezesWholeMidSaleIsToldWithinOneBound) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "a file has no server";
+    using Nuevas = prueba::ProxyCorte::Nuevas;
+    constexpr int kRespuestaMs = 1500, kRondaMs = 1500;
+    const QString sinServidor =
+        QString::fromUtf8(kNoGuardada) +
+        QStringLiteral("No se pudo conectar con el servidor de la base de datos. Revisa "
+                       "la red y el servidor, y vuelve a cobrar la venta.");
+    for (const Nuevas nuevas : {Nuevas::Atendidas, Nuevas::Sordas, Nuevas::Calladas}) {
+        SCOPED_TRACE(static_cast<int>(nuevas));
+        const prueba::LimitesServidor limites(ctx->cnn, 10000, 60000, 0, kRespuestaMs, kRondaMs);
+        auto proxy = std::make_unique<prueba::ProxyCorte>();
+        proxy->desviar(ctx->cnn);
+        for (Connection* c : {&ctx->CnnCom, &ctx->CnnAne}) {
+            c->reopen();
+            // A statement kept prepared, which the driver would release on the frozen session.
+            (void)scalar(*c, QStringLiteral("SELECT 1"));
+        }
+        // The round trips a session's own opening takes, which the server answers in the third case.
+        const int antes = proxy->idas();
+        Connection(QStringLiteral("medida")).open(ctx->cnn.target());
+        const int idasAlAbrir = proxy->idas() - antes;
+        const int nota = siguienteNota();
+        std::optional<QElapsedTimer> desde;
+        alMarcar = [&](const QString& m) {
+            if (m != QLatin1String("3923") || desde)
+                return;
+            desde.emplace().start();
+            proxy->armar(prueba::ProxyCorte::Corte::Congelado);
+            proxy->alAbrir(nuevas, idasAlAbrir);
+        };
+        const auto g = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        ASSERT_TRUE(desde);
+        const qint64 tardo = desde->elapsed();
+        alMarcar = {};
+        EXPECT_LT(tardo, kRespuestaMs + kRondaMs + 3000) << "the cashier waited beyond the round's bound";
+        proxy.reset();
+        comprobarDespues(g, nota, nuevas == Nuevas::Atendidas ? QString() : sinServidor);
+        // The till goes on selling.
+        const auto otra = guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6));
+        ASSERT_TRUE(otra) << dialogos.lastMessage().toStdString();
+        EXPECT_EQ(otra->Nota, siguienteNota() - 1);
     }
 }
 

@@ -125,9 +125,19 @@ quint16 puertoRemoto(int fd) {
 }
 } // namespace
 
+void ProxyCorte::alAbrir(Nuevas nuevas, int idasLibres) {
+    idasLibres_ = idasLibres;
+    nuevas_ = nuevas;
+}
+
 void ProxyCorte::armar(Corte corte, const platform::db::Connection* en) {
     if (corte == Corte::CalladoAlAbrir) {
         calladoAlAbrir_ = true;
+        return;
+    }
+    if (corte == Corte::Congelado || corte == Corte::Detenido) {
+        retener_ = corte == Corte::Detenido;
+        ++congelaciones_;
         return;
     }
     const quint16 puerto = en ? puertoDe(*en) : 0;
@@ -145,6 +155,14 @@ bool ProxyCorte::tomarCorte(quint16 puerto) {
         return false;
     bool esperado = true;
     return armado_.compare_exchange_strong(esperado, false);
+}
+
+void ProxyCorte::soltarCliente(int cliente, int servidor) {
+    const std::lock_guard l(m_);
+    std::erase(abiertos_, cliente);
+    std::erase(abiertos_, servidor);
+    ::close(cliente);
+    mudos_.push_back(servidor);
 }
 
 void ProxyCorte::callar(int cliente) {
@@ -177,6 +195,18 @@ void ProxyCorte::aceptar() {
 }
 
 void ProxyCorte::atender(int cliente) {
+    const int nacida = congelaciones_;
+    const Nuevas nuevas = nuevas_;
+    const int idasLibres = idasLibres_;
+    if (nuevas == Nuevas::Sordas) {
+        ++cortes_;
+        callar(cliente);
+        const std::lock_guard l(m_);
+        std::erase(abiertos_, cliente);
+        ::close(cliente);
+        return;
+    }
+    int idasSesion = 0; // round trips of this session passed on
     const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -216,6 +246,13 @@ void ProxyCorte::atender(int cliente) {
         const ssize_t n = ::recv(cliente, buf, sizeof buf, 0);
         if (n <= 0)
             break;
+        if (!inicio && congelaciones_ > nacida) {
+            callarHastaElFin();
+            if (!retener_)
+                break;
+            soltarCliente(cliente, servidor);
+            return;
+        }
         const bool aparte = corte_ == Corte::Mudo || corte_ == Corte::Callado;
         if (!inicio && armado_ && aparte && tomarCorte(puerto)) {
             if (corte_ == Corte::Callado) {
@@ -248,8 +285,15 @@ void ProxyCorte::atender(int cliente) {
                 const quint32 codigo = entero(mensaje, 4);
                 inicio = codigo == 80877103u || codigo == 80877104u;
             }
-            if (!inicio && (mensaje.at(0) == 'Q' || mensaje.at(0) == 'S'))
+            if (!inicio && nuevas == Nuevas::Calladas && idasSesion >= idasLibres) {
+                callarHastaElFin();
+                seguir = false;
+                break;
+            }
+            if (!inicio && (mensaje.at(0) == 'Q' || mensaje.at(0) == 'S')) {
                 ++idas_;
+                ++idasSesion;
+            }
             if (!inicio && calladoAlAbrir && mensaje.at(0) == 'Q') {
                 calladoAlAbrir = false;
                 callarHastaElFin();
@@ -271,11 +315,7 @@ void ProxyCorte::atender(int cliente) {
                 // will never speak again, holding what its transaction took.
                 ::shutdown(cliente, SHUT_RDWR);
                 ++cortes_;
-                const std::lock_guard l(m_);
-                std::erase(abiertos_, cliente);
-                std::erase(abiertos_, servidor);
-                ::close(cliente);
-                mudos_.push_back(servidor);
+                soltarCliente(cliente, servidor);
                 return;
             }
             if (cortar && corte_ == Corte::Commit) {
@@ -400,13 +440,14 @@ namespace prueba {
 
 namespace {
 constexpr const char* kVariablesLimites[] = {"QUVO_DB_LOCK_TIMEOUT_MS", "QUVO_DB_IDLE_IN_TRANSACTION_MS",
-                                             "QUVO_DB_TCP_USER_TIMEOUT_MS", "QUVO_DB_ANSWER_TIMEOUT_MS"};
+                                             "QUVO_DB_TCP_USER_TIMEOUT_MS", "QUVO_DB_ANSWER_TIMEOUT_MS",
+                                             "QUVO_DB_ROUND_TIMEOUT_MS"};
 } // namespace
 
 LimitesServidor::LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs,
-                                 int inactivaEnTransaccionMs, int sinAcuseMs, int sinRespuestaMs)
+                                 int inactivaEnTransaccionMs, int sinAcuseMs, int sinRespuestaMs, int rondaMs)
     : cnn_(cnn) {
-    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs, sinAcuseMs, sinRespuestaMs};
+    const int valores[] = {esperaCandadoMs, inactivaEnTransaccionMs, sinAcuseMs, sinRespuestaMs, rondaMs};
     for (size_t i = 0; i < std::size(kVariablesLimites); ++i) {
         if (valores[i] <= 0)
             continue;

@@ -43,7 +43,18 @@ public:
         // The same for every session opened from now on, from its first query after the start-up
         // (a server that froze between a session's start and its first answer).
         CalladoAlAbrir,
+        // A server that froze whole: every session open now goes silent as Callado, from the next
+        // bytes its client sends; those opened afterwards are as alAbrir() says.
+        Congelado,
+        // The same, and the server's end of each stays open after its client leaves, as a server
+        // whose processes were stopped: its sessions keep what their transactions took.
+        Detenido,
     };
+    // What the server does with the sessions opened from now on: answers them; never answers, not
+    // even their start-up; or answers their first `idasLibres` round trips (the driver's own
+    // settings) and then nothing more.
+    enum class Nuevas { Atendidas, Sordas, Calladas };
+    void alAbrir(Nuevas nuevas, int idasLibres = 0);
     // The cut goes to the first session that meets it; given `en`, only to the session `en` has open
     // now, whatever the others (its own next session among them) send meanwhile.
     void armar(Corte corte = Corte::Respuesta, const platform::db::Connection* en = nullptr);
@@ -58,6 +69,9 @@ private:
     void atender(int cliente);
     // Whether the session whose client end has local port `puerto` takes the armed cut now; once.
     bool tomarCorte(quint16 puerto);
+    // Closes the client's end and keeps the server's open until the proxy goes: the server's
+    // session hears nothing more and keeps what its transaction took.
+    void soltarCliente(int cliente, int servidor);
     // Reads and drops what the client sends until it leaves.
     static void callar(int cliente);
 
@@ -70,6 +84,10 @@ private:
     std::atomic<int> cortes_{0}, idas_{0};
     std::atomic<int> puertoArmado_{0}; // the client port the cut is kept for; 0 for any
     std::atomic<bool> calladoAlAbrir_{false};
+    std::atomic<int> congelaciones_{0}; // freezes so far: a session older than the last is silent
+    std::atomic<bool> retener_{false};  // the server's ends of the frozen sessions stay open
+    std::atomic<Nuevas> nuevas_{Nuevas::Atendidas};
+    std::atomic<int> idasLibres_{0};
     std::thread aceptador_;
     std::mutex m_;
     std::vector<std::thread> sesiones_;
@@ -146,9 +164,9 @@ namespace prueba {
 class LimitesServidor {
 public:
     // `sinAcuseMs`, when given, bounds data sent and not acknowledged, at both ends; `sinRespuestaMs`
-    // a call of ours that has no answer.
+    // a call of ours that has no answer; `rondaMs` a whole round of reconnection.
     LimitesServidor(platform::db::Connection& cnn, int esperaCandadoMs, int inactivaEnTransaccionMs,
-                    int sinAcuseMs = 0, int sinRespuestaMs = 0);
+                    int sinAcuseMs = 0, int sinRespuestaMs = 0, int rondaMs = 0);
     ~LimitesServidor();
     LimitesServidor(const LimitesServidor&) = delete;
     LimitesServidor& operator=(const LimitesServidor&) = delete;

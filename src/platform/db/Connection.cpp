@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <sqlite3.h>
@@ -208,8 +210,7 @@ void setSessionLost(const Connection& cnn, bool lost) {
 
 Connection::~Connection() {
     close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
+    forget();
 }
 
 bool Connection::isOpen() const {
@@ -226,7 +227,8 @@ void Connection::create(const Target& target) {
 
 void Connection::reopen() {
     const Target t = target_;
-    close();
+    // A session opened again is one that failed: it is dropped as one suspected dead.
+    closeSession(true);
     try {
         openImpl(t, false);
     } catch (const DbError&) {
@@ -236,12 +238,31 @@ void Connection::reopen() {
 }
 
 void Connection::close() {
+    closeSession(false);
+}
+
+void Connection::closeSession(bool suspect) {
+    suspect = suspect || sessionLost(*this) || ServerRound::active() || serverSessionBroken(db_);
     setSessionLost(*this, false);
-    // Prepared statements belong to the session: they go before it does.
-    statements_->clear();
     memo_.clear();
-    if (db_.isOpen())
-        db_.close();
+    if (target_.engine == Engine::PostgreSQL) {
+        // Prepared statements die with the session on the server. The driver goes before them, so
+        // they send no DEALLOCATE: a frozen server never answers it, and nothing bounds that wait.
+        if (db_.isOpen()) {
+            // A session suspected dead is not even bidden goodbye, which could wait behind what the
+            // server never read: it is cut, and the driver's last words fail at once.
+            if (suspect)
+                shutServerSession(db_);
+            db_.close();
+        }
+        forget();
+        statements_->clear();
+    } else {
+        // SQLite closes no session that still has statements: they go before it does.
+        statements_->clear();
+        if (db_.isOpen())
+            db_.close();
+    }
     checkpoint_.reset(); // after the session, whose commits wake it
     depth_ = 0;
     pending_.clear(); // whatever waited for a commit died with the session
@@ -268,7 +289,7 @@ void Connection::afterCommit(std::function<void()> task) {
 
 namespace {
 // The driver takes a session whose first statements (its settings) failed for an open one, warning
-// only: one cut for want of an answer, or lost meanwhile, is closed and told as not opened.
+// only: one lost meanwhile is closed and told as not opened.
 bool openServer(QSqlDatabase& db) {
     if (!db.open())
         return false;
@@ -278,22 +299,85 @@ bool openServer(QSqlDatabase& db) {
     return false;
 }
 
-// Why a server session did not open, in the driver's words when it has some.
-DbError noAbrio(const QSqlDatabase& db) {
-    const QString why = db.lastError().text().trimmed();
-    return DbError(why.isEmpty()
-                       ? QStringLiteral("El servidor de la base de datos no respondió al abrir la sesión")
-                       : why,
-                   Falla::Perdida);
+const QString kNoRespondioAlAbrir =
+    QStringLiteral("El servidor de la base de datos no respondió al abrir la sesión");
+
+// One server session being opened on a thread of its own. Qt's driver writes the session's handle
+// from inside its opening and then waits on the server for its settings, so nothing can cut it
+// safely meanwhile: its caller waits for it no longer than its limit and then leaves it, with its
+// driver and its name, to end by itself (or with the program).
+struct Apertura {
+    std::mutex m;
+    std::condition_variable cv;
+    QSqlDatabase db;
+    QString name;
+    std::chrono::steady_clock::time_point limit;
+    bool done = false;
+    bool opened = false;
+    bool left = false;
+    QString error;
+    std::thread thread;
+};
+
+void abrirAparte(const std::shared_ptr<Apertura>& a) {
+    a->thread = std::thread([a] {
+        const bool ok = openServer(a->db);
+        const QString why = ok ? QString() : a->db.lastError().text().trimmed();
+        const std::lock_guard l(a->m);
+        a->done = true;
+        a->opened = ok;
+        a->error = why.isEmpty() ? kNoRespondioAlAbrir : why;
+        if (a->left) {
+            a->db.close();
+            a->db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(a->name);
+        }
+        a->cv.notify_all();
+    });
 }
 } // namespace
 
+std::vector<std::exception_ptr> Connection::openServers(const std::vector<Connection*>& connections) {
+    std::vector<std::shared_ptr<Apertura>> aperturas;
+    for (Connection* c : connections) {
+        auto a = std::make_shared<Apertura>();
+        a->db = c->db_;
+        a->name = c->name_;
+        a->limit = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(ServerRound::bound(c->answerWaitMs_));
+        abrirAparte(a);
+        aperturas.push_back(std::move(a));
+    }
+    std::vector<std::exception_ptr> errors(connections.size());
+    for (size_t i = 0; i < connections.size(); ++i) {
+        Apertura& a = *aperturas[i];
+        std::unique_lock l(a.m);
+        if (a.cv.wait_until(l, a.limit, [&a] { return a.done; })) {
+            l.unlock();
+            a.thread.join();
+            if (!a.opened)
+                errors[i] = std::make_exception_ptr(DbError(a.error, Falla::Perdida));
+            continue;
+        }
+        a.left = true;
+        l.unlock();
+        a.thread.detach();
+        Connection& c = *connections[i];
+        // The name stays with the opening left behind, which gives it back when it ends.
+        c.db_ = QSqlDatabase();
+        c.name_ = uniqueName(c.role_);
+        logWarning(QStringLiteral("Connection"),
+                   QStringLiteral("la sesión %1 no se abrió a tiempo: se deja").arg(c.role_));
+        errors[i] = std::make_exception_ptr(DbError(kNoRespondioAlAbrir, Falla::Perdida));
+    }
+    return errors;
+}
+
 void Connection::openImpl(const Target& target, bool mayCreate, const QStringList& ownTables) {
     if (target.engine == Engine::PostgreSQL) {
-        QSqlDatabase db = prepareServer(target);
-        const ServerWait wait(db, answerWaitMs_);
-        if (!openServer(db))
-            throw noAbrio(db);
+        prepareServer(target);
+        if (const std::exception_ptr e = openServers({this}).front())
+            std::rethrow_exception(e);
         return;
     }
     close();
@@ -375,6 +459,7 @@ ServerSessionLimits serverSessionLimits() {
     leer("QUVO_DB_IDLE_IN_TRANSACTION_MS", l.idleInTransactionMs);
     leer("QUVO_DB_TCP_USER_TIMEOUT_MS", l.tcpUserTimeoutMs);
     leer("QUVO_DB_ANSWER_TIMEOUT_MS", l.answerWaitMs);
+    leer("QUVO_DB_ROUND_TIMEOUT_MS", l.roundWaitMs);
     return l;
 }
 
@@ -382,7 +467,7 @@ namespace {
 // libpq's connection options: our keepalives and user timeout find a server gone; the server's,
 // sent as session settings with its limits, find a workstation gone.
 QString serverConnectOptions(const ServerSessionLimits& l) {
-    const int connectSeconds = std::clamp((l.answerWaitMs + 999) / 1000, 2, 10);
+    const int connectSeconds = std::clamp((ServerRound::bound(l.answerWaitMs) + 999) / 1000, 2, 10);
     return QStringLiteral("connect_timeout=%7;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
                           "keepalives_count=%5;tcp_user_timeout=%6;options='-c lock_timeout=%1 "
                           "-c idle_in_transaction_session_timeout=%2 -c tcp_keepalives_idle=%3 "
@@ -425,26 +510,13 @@ std::vector<std::exception_ptr> Connection::openTogether(const std::vector<Openi
         }
         return errors;
     }
-    // The drivers are made here, so they belong to this thread; the helper threads only connect
-    // them, and nothing else touches a driver until they are joined.
-    std::vector<QSqlDatabase> dbs;
-    for (const Opening& o : openings)
-        dbs.push_back(o.connection->prepareServer(o.target));
-    std::vector<char> opened(openings.size(), 0);
-    std::vector<std::thread> helpers;
-    const auto open = [&dbs, &opened, &openings](size_t i) {
-        const ServerWait wait(dbs[i], openings[i].connection->answerWaitMs());
-        opened[i] = openServer(dbs[i]);
-    };
-    for (size_t i = 1; i < dbs.size(); ++i)
-        helpers.emplace_back(open, i);
-    open(0);
-    for (std::thread& t : helpers)
-        t.join();
-    for (size_t i = 0; i < dbs.size(); ++i)
-        if (!opened[i])
-            errors[i] = std::make_exception_ptr(noAbrio(dbs[i]));
-    return errors;
+    // The drivers are made here, so they belong to this thread; the openings only connect them.
+    std::vector<Connection*> connections;
+    for (const Opening& o : openings) {
+        o.connection->prepareServer(o.target);
+        connections.push_back(o.connection);
+    }
+    return openServers(connections);
 }
 
 } // namespace platform::db

@@ -91,8 +91,8 @@ Falla fallaPostgres(const QString& sqlstate);
 // times, before the user is told), and a session left in the middle of a transaction by a
 // workstation that went away is ended after `idleInTransactionMs`, which frees its rows. The tries
 // a document makes outlast that second limit. Tests may set them shorter through the variables
-// QUVO_DB_LOCK_TIMEOUT_MS, QUVO_DB_IDLE_IN_TRANSACTION_MS, QUVO_DB_TCP_USER_TIMEOUT_MS and
-// QUVO_DB_ANSWER_TIMEOUT_MS, read when a session opens.
+// QUVO_DB_LOCK_TIMEOUT_MS, QUVO_DB_IDLE_IN_TRANSACTION_MS, QUVO_DB_TCP_USER_TIMEOUT_MS,
+// QUVO_DB_ANSWER_TIMEOUT_MS and QUVO_DB_ROUND_TIMEOUT_MS, read when a session opens.
 struct ServerSessionLimits {
     int lockWaitMs = 10000;
     int idleInTransactionMs = 60000;
@@ -106,9 +106,14 @@ struct ServerSessionLimits {
     int tcpUserTimeoutMs = 30000;
     // Our end: a call that has had no answer this long (a server that accepted and froze, whose
     // kernel still acknowledges what is sent) ends the session, as a lost one. Far above the
-    // longest statement the program runs (a global invoice, a big import, a lock waited for). The
-    // connection's own start is bounded by the same limit, in whole seconds from 2 to 10.
-    int answerWaitMs = 120000;
+    // longest statement the program runs (a global invoice, a big import, a lock waited for); a
+    // long read that keeps answering starts it again on every row. The opening of a session is
+    // waited for no longer, and libpq's own start no longer than that in whole seconds from 2 to 10.
+    int answerWaitMs = 60000;
+    // Our end: once a session was found lost, the reconnections and tries of the document that met
+    // it, all together (ServerRound). With the limit above, a cashier whose server froze is told
+    // within 90 s of the freeze whatever the sessions opened again do.
+    int roundWaitMs = 25000;
 };
 ServerSessionLimits serverSessionLimits();
 
@@ -205,6 +210,11 @@ public:
 private:
     friend class Transaction;
     void openImpl(const Target& target, bool mayCreate, const QStringList& ownTables = {});
+    // Closes the session; one `suspect` of being dead (or found so) without a word to the server.
+    void closeSession(bool suspect);
+    // Opens the prepared server sessions side by side, each waited for no longer than its limit;
+    // the error of each that did not open, in order.
+    static std::vector<std::exception_ptr> openServers(const std::vector<Connection*>& connections);
     // The server session's driver, made and set up but not connected yet.
     QSqlDatabase prepareServer(const Target& target);
     // Drops the driver from Qt's registry, so the name can be added again.

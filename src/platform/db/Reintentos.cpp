@@ -2,11 +2,13 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/db/ServerWait.h"
 #include "platform/db/Sql.h"
 
 #include <QThread>
 #include <QUuid>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 
@@ -57,8 +59,11 @@ DbError sinConexion(Engine engine) {
 }
 
 bool reabrir(Connection& cnn, const PoliticaReintento& politica) {
+    // The caller's own reconnection tells the user its way; it learns the round is over itself.
     if (politica.reconectar)
         return politica.reconectar();
+    if (ServerRound::over())
+        return false;
     try {
         cnn.reopen();
         return true;
@@ -89,6 +94,12 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
     bool incierta = false;
     // No try is left after that: the next one only learns it.
     bool soloMirar = false;
+    // From the first session lost, the reconnections and tries that follow have one bound together.
+    std::optional<ServerRound> ronda;
+    const auto empezarRonda = [&] {
+        if (!ronda && cnn.engine() == Engine::PostgreSQL)
+            ronda.emplace(serverSessionLimits().roundWaitMs);
+    };
     for (int intento = 1;; ++intento) {
         bool enCommit = false;
         try {
@@ -133,6 +144,8 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                            QStringLiteral("intento %1, sin saber si quedó guardado: %2")
                                .arg(intento)
                                .arg(e.message()));
+                if (e.connectionLost())
+                    empezarRonda();
                 const bool otraVez =
                     e.connectionLost() && reconexiones < politica.reconexiones && intento < politica.intentos;
                 ++reconexiones;
@@ -151,6 +164,7 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
                 }
             }
             if (perdida) {
+                empezarRonda();
                 logWarning(QStringLiteral("enDocumento"),
                            QStringLiteral("intento %1, reconexión: %2").arg(intento).arg(e.message()));
                 const bool otraVez = reconexiones < politica.reconexiones && intento < politica.intentos;
@@ -169,9 +183,14 @@ void enDocumento(Connection& cnn, const std::function<void()>& escribir, const P
             }
             if (!e.transient())
                 throw;
-            // A lock held past every try (a lock-wait limit reached, a deadlock) in the shop's words.
-            if (intento >= politica.intentos)
+            // A lock held past every try (a lock-wait limit reached, a deadlock) in the shop's words;
+            // after a session of this document was lost, most likely by that session itself, which a
+            // frozen server still holds: it is told as the lost connection it is.
+            if (intento >= politica.intentos || ServerRound::over()) {
+                if (ronda)
+                    throw sinConexion(cnn.engine());
                 throw DbError(textoDeFalla(Falla::Bloqueo), Falla::Bloqueo);
+            }
             logWarning(QStringLiteral("enDocumento"),
                        QStringLiteral("intento %1: %2").arg(intento).arg(e.message()));
             // Spread the tills that met apart, so they do not meet again at once.

@@ -4,10 +4,12 @@
 
 #include <QSqlDriver>
 #include <QVariant>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -79,10 +81,10 @@ public:
         const std::lock_guard l(m_);
         return e.expired;
     }
-    void extend(ServerWait::Entry& e) {
+    void extend(ServerWait::Entry& e, int ms) {
         const std::lock_guard l(m_);
         // Later than any the watch sleeps for: it need not wake.
-        e.deadline = Clock::now() + std::chrono::milliseconds(e.limitMs);
+        e.deadline = std::max(e.deadline, Clock::now() + std::chrono::milliseconds(ms));
     }
 
 private:
@@ -105,14 +107,13 @@ private:
                     continue;
                 // The waiting thread is inside the driver, which keeps the session until the call
                 // returns, and it leaves this list (under the lock) before it can close it.
+                // Only open sessions are watched: the handle was written by the opening, which
+                // ended before this entry came in under the lock.
                 PGconn* conn = handleOf(e->driver);
                 const int fd = conn ? PQsocket(conn) : -1;
-                if (fd < 0) {
-                    // Still connecting, which the connection's own time-out bounds: looked at again.
-                    e->deadline = now + std::chrono::seconds(1);
-                    continue;
-                }
                 e->expired = true;
+                if (fd < 0)
+                    continue; // nothing left to cut
                 shutSocket(fd);
                 logWarning(QStringLiteral("ServerWait"),
                            QStringLiteral("el servidor de la base de datos no respondió en %1 ms: se "
@@ -143,10 +144,43 @@ bool isServer(const QSqlDatabase& db) {
 
 thread_local ServerWait* innermost = nullptr;
 
+namespace {
+// The end of this thread's reconnection round; none while no round runs.
+thread_local std::optional<Clock::time_point> roundEnd;
+} // namespace
+
+ServerRound::ServerRound(int limitMs) {
+    if (roundEnd)
+        return;
+    outermost_ = true;
+    roundEnd = Clock::now() + std::chrono::milliseconds(std::max(limitMs, 1));
+}
+
+ServerRound::~ServerRound() {
+    if (outermost_)
+        roundEnd.reset();
+}
+
+bool ServerRound::active() {
+    return roundEnd.has_value();
+}
+
+bool ServerRound::over() {
+    return roundEnd && Clock::now() >= *roundEnd;
+}
+
+int ServerRound::bound(int limitMs) {
+    if (!roundEnd)
+        return limitMs;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*roundEnd - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 1, limitMs));
+}
+
 ServerWait::ServerWait(const QSqlDatabase& db, int limitMs) : outer_(innermost) {
     innermost = this;
     if (limitMs <= 0 || !isServer(db))
         return;
+    limitMs = ServerRound::bound(limitMs);
     entry_ = std::make_shared<Entry>();
     entry_->driver = db.driver();
     entry_->limitMs = limitMs;
@@ -162,11 +196,18 @@ ServerWait::~ServerWait() {
 
 void ServerWait::answered() {
     if (innermost && innermost->entry_)
-        watch().extend(*innermost->entry_);
+        watch().extend(*innermost->entry_, ServerRound::bound(innermost->entry_->limitMs));
 }
 
 bool ServerWait::expired() const {
     return entry_ && watch().expired(*entry_);
+}
+
+void shutServerSession(const QSqlDatabase& db) {
+    if (!isServer(db))
+        return;
+    if (PGconn* conn = handleOf(db.driver()); conn && PQsocket(conn) >= 0)
+        shutSocket(PQsocket(conn));
 }
 
 bool serverSessionBroken(const QSqlDatabase& db) {

@@ -5,8 +5,8 @@
 
 namespace platform::db {
 
-// Bounds one wait on a PostgreSQL session. While it lives, a call on `db` (its opening, a statement,
-// the reading of its rows) that has not returned after `limitMs` has its socket shut: the driver then returns
+// Bounds one wait on an open PostgreSQL session. While it lives, a call on `db` (a statement, the
+// reading of its rows) that has not returned after `limitMs` has its socket shut: the driver then returns
 // as from a lost session, which the retry door opens again. A server that accepted and then froze (a stopped
 // process, a paused machine, a silent proxy) is otherwise waited for without end: the kernel at its
 // end acknowledges whatever is sent, so neither the keepalives nor the user timeout ever fire.
@@ -30,6 +30,32 @@ private:
     std::shared_ptr<Entry> entry_;
     ServerWait* outer_;
 };
+
+// One round of reconnection on this thread: from the moment a session was found lost, every wait
+// on a server (ServerWait, the opening of a session, a pause between tries) ends by `limitMs` after
+// it began, whatever the new sessions do, so the whole round is told to the user within one bound.
+// Rounds nest as one: an inner round keeps the outer one's end.
+class ServerRound {
+public:
+    explicit ServerRound(int limitMs);
+    ~ServerRound();
+    ServerRound(const ServerRound&) = delete;
+    ServerRound& operator=(const ServerRound&) = delete;
+
+    // Whether a round runs on this thread, and whether it has no time left.
+    static bool active();
+    static bool over();
+    // `limitMs`, or less when the round of this thread ends sooner; never less than 1.
+    static int bound(int limitMs);
+
+private:
+    bool outermost_ = false;
+};
+
+// Ends the server session behind `db` at once, without a word to the server: what is called on it
+// afterwards (a prepared statement's release, a rollback) fails at once instead of waiting for an
+// answer from a server that may never give one. Nothing for a file.
+void shutServerSession(const QSqlDatabase& db);
 
 // Whether the server session behind `db` is broken (its connection lost or cut), whatever label
 // the driver gave the failure.

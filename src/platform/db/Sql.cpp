@@ -178,6 +178,7 @@ template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, R
     };
     const bool wasOpen = cnn.isOpen();
     const bool open = cnn.transactionDepth() == 0 && (wasOpen || sessionLost(cnn));
+    std::optional<ServerRound> ronda;
     try {
         return run();
     } catch (const DbError& e) {
@@ -190,6 +191,8 @@ template <typename Run> auto reconnecting(Connection& cnn, const QString& sql, R
             throw;
         logWarning(QStringLiteral("Sql"),
                    QStringLiteral("reconexión de %1: %2").arg(cnn.role(), e.message()));
+        // The opening and the read again have one bound together, whatever the new session does.
+        ronda.emplace(serverSessionLimits().roundWaitMs);
         try {
             cnn.reopen();
         } catch (const DbError& r) {

@@ -3,21 +3,30 @@
 #include "platform/core/Log.h"
 #include "platform/db/Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
+#include <QUuid>
 #include <filesystem>
 #include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
 #endif
 
 namespace platform::db {
@@ -63,18 +72,157 @@ void aDisco(const QString& archivo) {
         throw DbError(QStringLiteral("No se pudo escribir en el disco la copia %1").arg(archivo));
 }
 
+// Files a copy writes beside a partial of SQLite's: its journals.
+const char* const kColas[] = {"-journal", "-wal", "-shm"};
+
+// A lock on a file that the system lets go with the process that holds it, however it ends: a
+// killed copy's lock is free at once, with no guess from the age of a file.
+class CandadoArchivo {
+public:
+    // Takes the lock at `ruta`, creating the file; false when another holds it.
+    bool tomar(const QString& ruta) {
+        soltar();
+#ifdef _WIN32
+        const std::wstring nombre = ruta.toStdWString();
+        HANDLE h = ::CreateFileW(nombre.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        OVERLAPPED o{};
+        if (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) {
+            ::CloseHandle(h);
+            return false;
+        }
+        handle_ = h;
+        ruta_ = ruta;
+        return true;
+#else
+        const QByteArray nombre = QFile::encodeName(ruta);
+        const int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        // The file may have been removed by the one that held it, between our open and our lock:
+        // the lock counts only on the file that still has the name.
+        struct stat nuestro {
+        }, conNombre{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &nuestro) != 0 ||
+            ::stat(nombre.constData(), &conNombre) != 0 || nuestro.st_ino != conNombre.st_ino ||
+            nuestro.st_dev != conNombre.st_dev) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        ruta_ = ruta;
+        return true;
+#endif
+    }
+    // Lets go of the lock and removes its file.
+    void soltar() {
+        if (ruta_.isEmpty())
+            return;
+        QFile::remove(ruta_); // while held, so nobody takes a file about to go
+#ifdef _WIN32
+        ::CloseHandle(handle_);
+#else
+        ::close(fd_);
+#endif
+        ruta_.clear();
+    }
+    ~CandadoArchivo() {
+        soltar();
+    }
+
+private:
+    QString ruta_;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
+
+// A partial of a copy: a name of its own, claimed by a lock before anything is written under it, so
+// a later copy tells one whose copy died (its lock is free) from one still being written. Removed
+// with this object unless kept.
+class Parcial {
+public:
+    // `prefijo` and six random letters make the name.
+    explicit Parcial(const QString& prefijo) {
+        for (int intento = 0; intento < 100; ++intento) {
+            const QString nombre = prefijo + QUuid::createUuid().toString(QUuid::Id128).left(6);
+            if (QFileInfo::exists(nombre) || !candado_.tomar(nombre + QStringLiteral(".lock")))
+                continue;
+            ruta_ = nombre;
+            return;
+        }
+        throw DbError(QStringLiteral("No se pudo reservar un nombre para la copia %1").arg(prefijo));
+    }
+    ~Parcial() {
+        if (!guardado_)
+            quitar(ruta_);
+    }
+    Parcial(const Parcial&) = delete;
+    Parcial& operator=(const Parcial&) = delete;
+
+    const QString& ruta() const { return ruta_; }
+    void guardar() { guardado_ = true; }
+
+    // Removes what a partial at `ruta` left: the file or folder and a file's journals.
+    static void quitar(const QString& ruta) {
+        if (QFileInfo(ruta).isDir())
+            QDir(ruta).removeRecursively();
+        else
+            QFile::remove(ruta);
+        for (const char* cola : kColas)
+            QFile::remove(ruta + QLatin1String(cola));
+    }
+
+    // Removes the partials in `carpeta` whose names match `patron` and whose copy is not running
+    // any more (killed, or its machine switched off), with their lock files.
+    static void barrer(const QString& carpeta, const QString& patron) {
+        const QDir dir(carpeta);
+        QSet<QString> vistos;
+        const auto filtro = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System;
+        for (QString nombre : dir.entryList({patron}, filtro)) {
+            for (const QString& cola : {QStringLiteral(".lock"), QStringLiteral("-journal"),
+                                        QStringLiteral("-wal"), QStringLiteral("-shm")})
+                if (nombre.endsWith(cola))
+                    nombre.chop(cola.size());
+            if (vistos.contains(nombre))
+                continue;
+            vistos.insert(nombre);
+            const QString ruta = dir.filePath(nombre);
+            CandadoArchivo candado;
+            if (!candado.tomar(ruta + QStringLiteral(".lock")))
+                continue; // its copy is still being written
+            quitar(ruta);
+            logWarning(QStringLiteral("Respaldo"),
+                       QStringLiteral("se quitó lo que dejó una copia interrumpida: %1").arg(ruta));
+        }
+    }
+
+private:
+    CandadoArchivo candado_;
+    QString ruta_;
+    bool guardado_ = false;
+};
+
+// A file's copy is written as ".<name>.parcial-XXXXXX" beside it: whatever its name, the next copy to
+// that folder finds what a killed one left there.
+const QString kParcialesSqlite = QStringLiteral(".*.parcial-*");
+// Where a server copy keeps its dump while it restores it.
+const QString kComienzoVolcado = QStringLiteral("quvo-respaldo-");
+
 // The copy is written under a name of its own beside `destino`, checked (it opens, passes the
 // integrity check, holds the original's tables) and only then given its name: a copy cut short (the
-// program killed, the disk full) never lies under a finished backup's name.
+// program killed, the disk full) never lies under a finished backup's name, and what it left is
+// removed by the next copy to that folder.
 void respaldarSqlite(const QString& origen, const QString& destino) {
     const QFileInfo final(destino);
-    // SQLite writes into an empty file; an unfinished one is removed with this object.
-    QTemporaryFile parcial(final.path() + QStringLiteral("/.") + final.fileName() +
-                           QStringLiteral(".parcial-XXXXXX"));
-    if (!parcial.open())
-        throw DbError(QStringLiteral("No se pudo crear la copia %1: %2").arg(destino, parcial.errorString()));
-    const QString temporal = parcial.fileName();
-    parcial.close();
+    Parcial::barrer(final.path(), kParcialesSqlite);
+    Parcial parcial(final.path() + QStringLiteral("/.") + final.fileName() + QStringLiteral(".parcial-"));
+    const QString temporal = parcial.ruta();
     QStringList esperadas;
     {
         Connection fuente(QStringLiteral("respaldo"));
@@ -101,7 +249,33 @@ void respaldarSqlite(const QString& origen, const QString& destino) {
     if (error)
         throw DbError(QStringLiteral("No se pudo dar su nombre al respaldo %1: %2")
                           .arg(destino, QString::fromLocal8Bit(error.message().c_str())));
-    parcial.setAutoRemove(false);
+    parcial.guardar();
+    // Its journals were the partial's: the copy has none of its own.
+    for (const char* cola : kColas)
+        QFile::remove(temporal + QLatin1String(cola));
+}
+
+// A server copy's partial database is marked by its comment and claimed by a session lock of its
+// copy's while it is written.
+const QString kMarcaParcial = QStringLiteral("copia parcial de QUVO_Tendalo_8");
+constexpr int kClaseParcial = 8202;
+const QString kReservaParcial = QStringLiteral("SELECT pg_try_advisory_lock(:clase, hashtext(:nombre))");
+
+// Drops the partial databases of copies that died (their lock is free), never one still written.
+void barrerParcialesServidor(Connection& admin) {
+    const QString sql = QStringLiteral(
+        "SELECT d.datname FROM pg_database d JOIN pg_shdescription s ON s.objoid = d.oid AND s.classoid = "
+        "'pg_database'::regclass WHERE s.description = :marca");
+    for (const QVariantList& r : rowValues(admin, sql, {{QStringLiteral("marca"), kMarcaParcial}})) {
+        const QString nombre = identificadorSeguro(r.value(0).toString());
+        const Params reserva{{QStringLiteral("clase"), kClaseParcial}, {QStringLiteral("nombre"), nombre}};
+        if (!scalar(admin, kReservaParcial, reserva).toBool())
+            continue;
+        exec(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
+        exec(admin, QStringLiteral("SELECT pg_advisory_unlock(:clase, hashtext(:nombre))"), reserva);
+        logWarning(QStringLiteral("Respaldo"),
+                   QStringLiteral("se quitó lo que dejó una copia interrumpida: %1").arg(nombre));
+    }
 }
 
 // The server's own client programs, of the server's major version where several are installed.
@@ -120,6 +294,16 @@ QString programaPostgres(const QString& nombre, int versionServidor) {
 void correr(const QString& programa, const QStringList& argumentos) {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef Q_OS_LINUX
+    // It ends with the program that started it: a copy killed midway leaves no dump or restore
+    // running on.
+    const pid_t padre = ::getpid();
+    p.setChildProcessModifier([padre] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != padre)
+            ::_exit(127);
+    });
+#endif
     p.start(programa, argumentos);
     // A big database takes long; a program that never ends is still told.
     if (!p.waitForStarted(kEsperaInicioMs) || !p.waitForFinished(kEsperaProgramaMs)) {
@@ -143,15 +327,22 @@ void respaldarPostgres(const QString& origen, const QString& destino) {
     const QString parcial = a.left(54) + QStringLiteral("_parcial");
     Connection admin(QStringLiteral("respaldo"));
     admin.open(Target::postgres(QStringLiteral("postgres")));
+    barrerParcialesServidor(admin);
+    // Held by this session while the copy runs, and let go with it however the copy ends.
+    if (!scalar(admin, kReservaParcial,
+                {{QStringLiteral("clase"), kClaseParcial}, {QStringLiteral("nombre"), parcial}})
+             .toBool())
+        throw DbError(QStringLiteral("Ya se está haciendo una copia a %1").arg(a));
     if (first(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = :n"),
               {{QStringLiteral("n"), a}}))
         throw DbError(QStringLiteral("Ya existe la base de datos %1").arg(a));
     const int version = scalar(admin, QStringLiteral("SHOW server_version_num")).toInt();
-    QTemporaryDir carpeta;
-    if (!carpeta.isValid())
-        throw DbError(QStringLiteral("No se pudo crear una carpeta temporal para el respaldo: %1")
-                          .arg(carpeta.errorString()));
-    const QString archivo = carpeta.filePath(QStringLiteral("respaldo.dump"));
+    Parcial::barrer(QDir::tempPath(), kComienzoVolcado + u'*');
+    const Parcial carpeta(QDir::tempPath() + u'/' + kComienzoVolcado);
+    if (!QDir().mkdir(carpeta.ruta()))
+        throw DbError(
+            QStringLiteral("No se pudo crear una carpeta temporal para el respaldo: %1").arg(carpeta.ruta()));
+    const QString archivo = carpeta.ruta() + QStringLiteral("/respaldo.dump");
     correr(programaPostgres(QStringLiteral("pg_dump"), version),
            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
             QStringLiteral("--lock-wait-timeout=60000"), QStringLiteral("--file=") + archivo,
@@ -159,6 +350,8 @@ void respaldarPostgres(const QString& origen, const QString& destino) {
     // What a copy cut short left behind.
     exec(admin, "DROP DATABASE IF EXISTS " + parcial + " WITH (FORCE)");
     exec(admin, "CREATE DATABASE " + parcial + " TEMPLATE template0 ENCODING 'UTF8'");
+    // Marked as ours, so a later copy removes it if this one dies, and nobody else's.
+    exec(admin, "COMMENT ON DATABASE " + parcial + " IS '" + kMarcaParcial + "'");
     try {
         correr(programaPostgres(QStringLiteral("pg_restore"), version),
                {QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
