@@ -7,6 +7,7 @@
 // not part of the tests. With QUVO_VOLCADO=<file> it first writes the picker's results for a set of
 // texts and codes to that file, so two builds' results can be diffed.
 #include "CpuServidorBench.h"
+#include "InstruccionesBench.h"
 #include "MemoriaBench.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -318,11 +319,14 @@ void buscaPrimeraPagina(benchmark::State& state, Catalogo& cat, const QString& t
     modelo.setIVA(16);
     const QString archivo = archivoCpuDelServidor(cat.ctx->cnn);
     const qint64 servidor = leerCpuDelServidor(archivo), cliente = cpuCliente();
-    for (auto _ : state) {
-        modelo.BuscarPorNombre(c);
-        while (modelo.rowCount() == 0 && modelo.canFetchMore({}))
-            modelo.fetchMore({});
-        benchmark::DoNotOptimize(modelo.valor(0, QStringLiteral("Precio1CIVA")));
+    {
+        InstruccionesBench instrucciones(state, serie + '/' + std::to_string(state.range(2)));
+        for (auto _ : state) {
+            modelo.BuscarPorNombre(c);
+            while (modelo.rowCount() == 0 && modelo.canFetchMore({}))
+                modelo.fetchMore({});
+            benchmark::DoNotOptimize(modelo.valor(0, QStringLiteral("Precio1CIVA")));
+        }
     }
     const qint64 finServidor = leerCpuDelServidor(archivo);
     const double ms =
@@ -366,7 +370,7 @@ void BM_BusquedaConAcentos(benchmark::State& state) {
     const QString& texto = kTextosAcentos[state.range(0)];
     state.SetLabel(texto.toStdString());
     buscaPrimeraPagina(state, *cat, texto,
-                       texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
+                       "acentos/" + texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
 }
 BENCHMARK(BM_BusquedaConAcentos)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kTextosAcentos) - 1, 1),
@@ -403,7 +407,7 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
         return;
     const QString& texto = kTextosNombre[state.range(0)];
     buscaPrimeraPagina(state, *cat, texto,
-                       texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
+                       "llanos/" + texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
 }
 BENCHMARK(BM_BusquedaPorNombre)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}, {20000, 50000, kProductos}})
@@ -503,6 +507,8 @@ void BM_AltaProducto(benchmark::State& state) {
     if (!cat)
         return;
     static int siguiente = 1000000;
+    InstruccionesBench instrucciones(state,
+                                     std::string("alta/") + (state.range(0) == 1 ? "PostgreSQL" : "SQLite"));
     for (auto _ : state) {
         const int id = ++siguiente;
         platform::db::execCount(

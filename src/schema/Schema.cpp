@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "schema/Tables.h"
@@ -413,13 +414,6 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
                    " IS DISTINCT FROM NEW." + t.firstHolders + " OR OLD." + column +
                    " IS DISTINCT FROM NEW." + column + " OR OLD." + key + " IS DISTINCT FROM NEW." + key +
                    ") EXECUTE FUNCTION " + function + "()";
-        out << "INSERT INTO " + pieces +
-                   " (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT "
-                   "substr(R." +
-                   t.firstHolders + ", N.N, 3), R." + column + ", R." + key + " FROM " + t.name +
-                   " R CROSS JOIN LATERAL generate_series(1, char_length(R." + t.firstHolders +
-                   ") - 2) N (N)) X (T, Nombre, Id) WHERE NOT EXISTS (SELECT 1 FROM " + pieces +
-                   ") ORDER BY X.T, X.Nombre, X.Id";
         return out;
     }
     // SQLite's triggers take no WITH, so the positions come from the short texts' table of them.
@@ -444,8 +438,6 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
     out << trigger + "_ai AFTER INSERT ON " + t.name + " BEGIN " + added + " END";
     out << trigger + "_au AFTER UPDATE OF " + column + ", " + key + " ON " + t.name + " WHEN old." + column +
                " IS NOT new." + column + " OR old." + key + " IS NOT new." + key + " BEGIN " + added + " END";
-    out << "INSERT INTO " + pieces + " (Texto, Nombre, Id) " + sqliteFirstHolders(t, dialect, {}) +
-               " AND NOT EXISTS (SELECT 1 FROM " + pieces + ')';
     return out;
 }
 
@@ -467,6 +459,100 @@ QStringList searchedColumns(const Table& t, const platform::db::Dialect& dialect
 
 QString firstHoldersTable(const QString& table) {
     return table + QStringLiteral("_Primeros");
+}
+
+bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
+                      const std::function<void(qint64, qint64)>& avance) {
+    namespace db = platform::db;
+    if (t.firstHolders.isEmpty())
+        return false;
+    const QString pieces = firstHoldersTable(t.name);
+    if (db::first(cnn, "SELECT 1 FROM " + pieces + " LIMIT 1"))
+        return false;
+    const auto [key, column] = firstHoldersColumns(t);
+    const bool sqlite = !cnn.dialect().statementTriggers();
+    const QString where = " WHERE " + t.firstHolders + " IS NOT NULL AND " + column + " IS NOT NULL";
+    const qint64 total = db::scalar(cnn, "SELECT COUNT(*) FROM " + t.name + where).toLongLong();
+    if (total == 0)
+        return false;
+    if (avance)
+        avance(0, total);
+    // A piece's three characters, 21 bits each; the mark of a name too long for its pieces apart.
+    constexpr quint64 kLargo = ~quint64(0);
+    struct Primero {
+        QVariant nombre;
+        QVariant id;
+    };
+    QHash<quint64, qsizetype> vistas;
+    std::vector<Primero> primeros;
+    QVariantList dudosas;
+    QSqlQuery q = db::exec(cnn, "SELECT " + t.firstHolders + ", " + column + ", " + key + " FROM " + t.name +
+                                    where + " ORDER BY " + column + ", " + key);
+    qint64 leidas = 0;
+    QList<uint> letras;
+    while (q.next()) {
+        const QVariant nombre = q.value(1);
+        const QString plegado = q.value(0).toString();
+        if (avance && ++leidas % 20000 == 0)
+            avance(leidas, total);
+        // A text SQLite may hold otherwise than it reads back: its pieces are cut by the database,
+        // as its trigger cuts them.
+        if (sqlite &&
+            (db::storedValueOnly(plegado) || db::storedValueOnly(nombre) || plegado.contains(QChar(0)))) {
+            dudosas << q.value(2);
+            continue;
+        }
+        // Characters as the engines count them: code points. SQLite's LIKE also folds the Kelvin
+        // sign and the long s, which its lower() leaves.
+        letras = plegado.toUcs4();
+        if (sqlite)
+            for (uint& c : letras)
+                c = c == 0x212A ? uint(u'k') : c == 0x017F ? uint(u's') : c;
+        qsizetype posiciones = letras.size() - 2;
+        if (sqlite && letras.size() > kShortTextPositions + 2) {
+            posiciones = kShortTextPositions;
+            if (!vistas.contains(kLargo)) {
+                vistas.insert(kLargo, qsizetype(primeros.size()));
+                primeros.push_back({nombre, q.value(2)});
+            }
+        }
+        for (qsizetype k = 0; k < posiciones; ++k) {
+            const quint64 pieza = quint64(letras[k]) << 42 | quint64(letras[k + 1]) << 21 | letras[k + 2];
+            if (!vistas.contains(pieza)) {
+                vistas.insert(pieza, qsizetype(primeros.size()));
+                primeros.push_back({nombre, q.value(2)});
+            }
+        }
+    }
+    q.finish();
+    std::vector<db::Params> filas;
+    filas.reserve(size_t(vistas.size()));
+    for (auto it = vistas.cbegin(); it != vistas.cend(); ++it) {
+        QString texto;
+        if (it.key() != kLargo) {
+            const char32_t c[] = {char32_t(it.key() >> 42), char32_t(it.key() >> 21 & 0x1FFFFF),
+                                  char32_t(it.key() & 0x1FFFFF)};
+            texto = QString::fromUcs4(c, 3);
+        } else {
+            texto = QStringLiteral("");
+        }
+        const Primero& p = primeros[size_t(it.value())];
+        filas.push_back({{QStringLiteral("texto"), texto},
+                         {QStringLiteral("nombre"), p.nombre},
+                         {QStringLiteral("id"), p.id}});
+    }
+    if (!filas.empty())
+        db::execRows(cnn, "INSERT INTO " + pieces + " (Texto, Nombre, Id) VALUES", "(:texto, :nombre, :id)",
+                     {}, filas);
+    // The rows left to the database, through the trigger's own statement.
+    for (const QVariant& id : dudosas)
+        db::exec(cnn,
+                 "INSERT INTO " + pieces + " (Texto, Nombre, Id) " +
+                     sqliteFirstHolders(t, cnn.dialect(), "T." + key + " = :id") + firstHoldersUpsert(pieces),
+                 {{QStringLiteral("id"), id}});
+    if (avance)
+        avance(total, total);
+    return true;
 }
 
 QString shortTextTable(const QString& table) {

@@ -110,6 +110,12 @@ QString shortTextTable(const QString& table);
 // of its pieces: the name order's walk for them may start at the greatest of their pieces' rows.
 // Texto '' marks a name longer than SQLite's triggers cut pieces from, which may hold any.
 QString firstHoldersTable(const QString& table);
+// Fills a table's first holders from the rows it holds when it keeps none (an older database's, or
+// one whose pieces were taken away); `avance` hears the rows read of the total as it starts, now and
+// then, and at the end. The rows are read once in the name order and each piece kept for the first
+// row that holds it, instead of sorting every piece of every name. True when it filled.
+bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
+                      const std::function<void(qint64 leidas, qint64 total)>& avance = {});
 // The name of the trigger that adds an inserted row's pieces.
 QString shortTextInsertTrigger(const QString& table);
 // The pieces SQLite's triggers keep for one text `value` of a column, each as a number (its one or

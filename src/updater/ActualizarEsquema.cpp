@@ -489,6 +489,14 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             }
             exec(cnn, sql);
         }
+        if (existia)
+            schema::fillFirstHolders(cnn, t, [&](qint64 leidas, qint64 total) {
+                const QString llenando = QStringLiteral("Llenando primeros de búsqueda de tabla ") + t.name;
+                if (leidas == 0)
+                    cambio(llenando);
+                else if (estado && leidas < total)
+                    estado(llenando + QStringLiteral(" (%1 de %2 registros)").arg(leidas).arg(total));
+            });
     }
 
     // Tables an older build made without the ranges of their amounts get them; the rows already

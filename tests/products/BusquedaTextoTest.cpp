@@ -504,7 +504,44 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
     sql("DROP TABLE " + piezas);
     for (const QString& s : schema::createStatements(schema::Database::Main, ctx->cnn.dialect()))
         exec(ctx->cnn, s);
+    EXPECT_TRUE(schema::fillFirstHolders(ctx->cnn, *schema::findTable(QStringLiteral("Tbl_App_Productos"))));
     igualQueEnOrden("esquema hecho de nuevo");
+}
+
+// The first holders an older file is filled with are the ones the triggers keep as its rows are
+// added: the same pieces, cut from the same characters, with the same first row of each.
+TEST_P(BusquedaTexto, TheFirstHoldersFilledFromTheRowsAreTheOnesTheTriggersKeep) {
+    // Past the pieces SQLite's triggers cut, where the server's column allows it.
+    const QString largo = QStringLiteral("Cinta ") + QString(GetParam() == Engine::SQLite ? 300 : 200, u'x') +
+                          QStringLiteral(" fin");
+    const std::pair<int, QString> nombres[] = {{100, QString::fromUtf8("\u212Aelvin y \u017Fal")},
+                                               {101, QString::fromUtf8("Taza \U0001F600 feliz")},
+                                               {102, largo},
+                                               {103, QString::fromUtf8("Café de olla")},
+                                               {104, QString::fromUtf8("Café de olla")},
+                                               {99, QString::fromUtf8("Café de olla")},
+                                               {105, QStringLiteral("ab")},
+                                               {106, QString::fromUtf8("PIÑA ÜBER")}};
+    Transaction t(ctx->cnn);
+    for (const auto& [id, nombre] : nombres)
+        alta(id, {{QStringLiteral("Nombre"), nombre}});
+    alta(107, {{QStringLiteral("Nombre"), QVariant(QMetaType(QMetaType::QString))}});
+    t.commit();
+    const QString piezas = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    const QString todas = "SELECT Texto, Nombre, Id FROM " + piezas + " ORDER BY Texto";
+    const QList<QVariantList> deLosDisparadores = rowValues(ctx->cnn, todas);
+    ASSERT_FALSE(deLosDisparadores.isEmpty());
+    const schema::Table& productos = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    EXPECT_FALSE(schema::fillFirstHolders(ctx->cnn, productos)) << "kept ones stay";
+    sql("DELETE FROM " + piezas);
+    QList<qint64> avance;
+    EXPECT_TRUE(schema::fillFirstHolders(ctx->cnn, productos, [&](qint64 leidas, qint64 total) {
+        avance << leidas;
+        EXPECT_GT(total, 0);
+    }));
+    EXPECT_EQ(rowValues(ctx->cnn, todas), deLosDisparadores);
+    ASSERT_GE(avance.size(), 2);
+    EXPECT_EQ(avance.front(), 0);
 }
 
 TEST_P(BusquedaTexto, ACodeSearchShowsTheFirstAlternativeThatFinds) {
