@@ -7,14 +7,26 @@
 
 using namespace platform::db;
 
+namespace {
+
+// The invoiced credits that lack what their invoice took.
+const QString kSinCantidadFacturada =
+    QStringLiteral("FROM Tbl_App_Credito C JOIN Tbl_App_Saldos S ON S.Id = C.Documento WHERE "
+                   "C.CantidadFacturada IS NULL AND COALESCE(S.Factura, '0') <> '0' AND S.FechaFactura IS "
+                   "NOT NULL");
+
+} // namespace
+
+bool FaltaCantidadFacturada(Connection& cnn) {
+    return first(cnn, "SELECT 1 " + kSinCantidadFacturada + " LIMIT 1").has_value();
+}
+
 void CompletaCantidadFacturada(Connection& cnn) {
     const QList<QSqlRecord> creditos = rows(
-        cnn, QStringLiteral(
-                 "SELECT C.Id, C.Documento, C.Cantidad, S.Factura, COALESCE(S.SerieFactura, ''), "
-                 "COALESCE(S.UUIDFactura, ''), (SELECT COUNT(*) FROM Tbl_App_Credito X "
-                 "WHERE X.Documento = C.Documento) FROM Tbl_App_Credito C JOIN Tbl_App_Saldos S ON S.Id = "
-                 "C.Documento WHERE C.CantidadFacturada IS NULL AND COALESCE(S.Factura, '0') <> '0' AND "
-                 "S.FechaFactura IS NOT NULL"));
+        cnn, QStringLiteral("SELECT C.Id, C.Documento, C.Cantidad, S.Factura, COALESCE(S.SerieFactura, ''), "
+                            "COALESCE(S.UUIDFactura, ''), (SELECT COUNT(*) FROM Tbl_App_Credito X "
+                            "WHERE X.Documento = C.Documento) ") +
+                 kSinCantidadFacturada);
     for (const QSqlRecord& c : creditos) {
         const Params nota{{QStringLiteral("nota"), c.value(1)}};
         const QString uuid = text(c.value(5));

@@ -10,3 +10,5 @@ class Connection;
 // owed the invoice's total; any other, its amount with what goods given back took off it since
 // the invoice. Credits of notes not invoiced stay without it.
 void CompletaCantidadFacturada(platform::db::Connection& cnn);
+// Whether some invoiced credit still lacks it (CompletaCantidadFacturada has work).
+bool FaltaCantidadFacturada(platform::db::Connection& cnn);
