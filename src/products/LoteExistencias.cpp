@@ -2,10 +2,12 @@
 
 #include "platform/db/MultiRow.h"
 #include "platform/db/Sql.h"
+#include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "shell/Redondeo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace platform::db;
@@ -21,7 +23,7 @@ std::size_t TLoteExistencias::Agregar(TProducto& producto, TTipoMovimiento tipo,
             m.mueve = true;
         }
     } catch (const DbError& e) {
-        TProducto::FallaDeExistencias(producto.Id(), almacen, e);
+        TProducto::FallaDeExistencias(producto.Id(), producto.Nombre(), almacen, e);
     }
     movimientos_.push_back(std::move(m));
     return movimientos_.size() - 1;
@@ -40,8 +42,9 @@ void TLoteExistencias::Aplicar(const std::set<int>& propias) {
     try {
         aplicar(propias);
     } catch (const DbError& e) {
-        const Movimiento& m = movimientos_.front();
-        TProducto::FallaDeExistencias(m.producto->Id(), m.almacen, e);
+        // A refused figure is told by the product whose movement took it past its range.
+        const Movimiento& m = movimientos_[fuera_.value_or(0)];
+        TProducto::FallaDeExistencias(m.producto->Id(), m.producto->Nombre(), m.almacen, e);
     }
     for (const Movimiento& m : movimientos_)
         if (m.mueve && !m.filas.empty())
@@ -124,6 +127,11 @@ void TLoteExistencias::aplicar(const std::set<int>& propias) {
     }
 
     std::vector<std::pair<int, int>> nuevas;
+    fuera_.reset();
+    const auto fuera = [&](const Movimiento& m, double v) {
+        if (!fuera_ && !(std::abs(v) <= schema::kRangeCap))
+            fuera_ = static_cast<std::size_t>(&m - movimientos_.data());
+    };
     for (Movimiento& m : movimientos_) {
         for (const auto& [id, cantidad] : m.filas) {
             LoteExistenciasProducto& p = productos[id];
@@ -132,11 +140,13 @@ void TLoteExistencias::aplicar(const std::set<int>& propias) {
                     throw DbError(QStringLiteral("No existe el producto %1").arg(id));
                 p.principal = RedondeaDigitos(p.principal + cantidad, 4);
                 p.principalCambiada = true;
+                fuera(m, p.principal);
                 m.total = p.principal + p.sumaAlmacenes(0);
             } else {
                 LoteExistenciasFila& f = p.almacen(m.almacen, nuevas, id);
                 f.existencia = RedondeaDigitos(f.existencia + cantidad, 4);
                 f.cambiada = true;
+                fuera(m, f.existencia);
                 m.total = f.existencia + p.sumaAlmacenes(m.almacen) + (p.conFila ? p.principal : 0.0);
             }
         }

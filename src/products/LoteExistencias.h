@@ -54,5 +54,6 @@ private:
     TContexto& ctx_;
     std::vector<Movimiento> movimientos_;
     std::map<int, double> principales_; // the main figures moved, by product
+    std::optional<std::size_t> fuera_;  // the first movement that took a figure past its range
     std::map<int, double> leidas_;      // the main figures the caller read, by product
 };

@@ -748,10 +748,12 @@ std::optional<std::vector<std::pair<int, double>>> TProducto::PorMover(double Ca
     return filas;
 }
 
-void TProducto::FallaDeExistencias(int Producto, int Almacen, const DbError& e) {
+void TProducto::FallaDeExistencias(int Producto, const QString& Nombre, int Almacen, const DbError& e) {
     platform::logWarning(
         QStringLiteral("ModExistencia"),
         QStringLiteral("producto %1, almacén %2: %3").arg(Producto).arg(Almacen).arg(e.message()));
+    if (e.falla() == Falla::Rango)
+        throw DbError(QStringLiteral("Producto \"%1\": %2").arg(Nombre, e.message()), Falla::Rango);
     // The failure keeps its kind: a lock is written again, a full disk is told as one.
     throw DbError(QString::fromUtf8(kMsjPostExistencias), e.falla());
 }
@@ -776,7 +778,7 @@ double TProducto::ModExistencia(TTipoMovimiento TipoMovimiento, int IdAlmacen, d
         if (t)
             t->commit();
     } catch (const DbError& e) {
-        FallaDeExistencias(TP_Id, IdAlmacen, e);
+        FallaDeExistencias(TP_Id, TP_Nombre, IdAlmacen, e);
     }
     if (movio)
         AvisarAlConfirmar(total, Cantidad, Documento, TipoMovimiento);

@@ -122,8 +122,10 @@ public:
     std::optional<std::vector<std::pair<int, double>>> PorMover(double Cantidad);
     // Queues, for after the commit, the low-stock notice of a movement that left `Total`.
     void AvisarAlConfirmar(double Total, double Cantidad, int Documento, TTipoMovimiento TipoMovimiento);
-    // Throws the stock failure as the cashier reads it, logged with the product and warehouse.
-    [[noreturn]] static void FallaDeExistencias(int Producto, int Almacen, const platform::db::DbError& e);
+    // Throws the stock failure as the cashier reads it, logged with the product and warehouse; a
+    // value the storage holds outside its range is told as such, naming the product `Nombre`.
+    [[noreturn]] static void FallaDeExistencias(int Producto, const QString& Nombre, int Almacen,
+                                                const platform::db::DbError& e);
     // Records and, by the configured frequency, sends the low-stock notice of this product.
     void AvisosExistencia(double ExGeneral, TTipoModificacion TipoModificacion, int Documento,
                           TTipoMovimiento TipoMovimiento);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace schema {
 
@@ -47,13 +48,6 @@ const Column* Table::column(const QString& n) const {
 }
 
 namespace {
-
-// The range constraint an engine's refusal names: PostgreSQL quotes it in the server's language,
-// SQLite names it after "CHECK constraint failed:", as does the RAISE of a trigger that stands for one.
-QString rangeRefusalIn(const QString& engineText) {
-    static const QRegularExpression name(QStringLiteral("\\b(rg_\\w+)"));
-    return rangeRefusal(name.match(engineText).captured(1));
-}
 
 // Refusals by a range constraint reach the user naming the column, whatever path wrote the row.
 [[maybe_unused]] const bool rangeRefusalsNamed = (platform::db::setConstraintText(&rangeRefusalIn), true);
@@ -702,7 +696,7 @@ QString columnDefinition(const Column& c, const platform::db::Dialect& dialect, 
 
 QString columnDefinition(const Table& t, const Column& c, const platform::db::Dialect& dialect, bool ownKey) {
     QString d = columnDefinition(c, dialect, ownKey);
-    if (hasRange(c))
+    if (hasRange(c) && !dialect.oneCheckPerTable())
         d += ' ' + rangeConstraint(t, c);
     return d;
 }
@@ -753,6 +747,160 @@ QString rangeRefusal(const QString& name) {
     return QStringLiteral("El valor de %1 está fuera del rango permitido (%2).").arg(it->columna, it->rango);
 }
 
+namespace {
+
+// The range columns of `t` gathered by type and by lower end: the table's one CHECK compares each
+// group's greatest and least value with its bounds, a handful of expressions for the server to
+// prepare where one per column cost it most of the statement.
+QString tableRangeCondition(const Table& t) {
+    const QString tope = QString::number(kRangeCap, 'f', 2);
+    QStringList parts;
+    for (const ColumnType type : {ColumnType::Money, ColumnType::Double}) {
+        QStringList all, nonNegative, signedOnes;
+        for (const Column& c : t.columns) {
+            if (!hasRange(c) || c.type != type)
+                continue;
+            all << c.name;
+            (c.nonNegative ? nonNegative : signedOnes) << c.name;
+        }
+        if (all.isEmpty())
+            continue;
+        parts << "GREATEST(" + all.join(QStringLiteral(", ")) + ") <= " + tope;
+        if (!nonNegative.isEmpty())
+            parts << "LEAST(" + nonNegative.join(QStringLiteral(", ")) + ") >= 0";
+        if (!signedOnes.isEmpty())
+            parts << "LEAST(" + signedOnes.join(QStringLiteral(", ")) + ") >= -" + tope;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// A value of the server's list of a refused row, by the column it stands for: "null" for any; a
+// number for an amount; otherwise any single piece but a text's, which may hold ", " itself.
+bool pieceFits(const Column& c, const QString& piece) {
+    if (piece == QLatin1String("null"))
+        return true;
+    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression number(
+        QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?([eE][-+]?[0-9]+)?|NaN|-?Infinity)$"));
+    switch (c.type) {
+    case ColumnType::AutoId:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+        return whole.match(piece).hasMatch();
+    case ColumnType::Money:
+    case ColumnType::Double:
+        return number.match(piece).hasMatch();
+    case ColumnType::Boolean:
+        return piece == QLatin1String("t") || piece == QLatin1String("f");
+    default:
+        return true;
+    }
+}
+
+bool takesSeveralPieces(const Column& c) {
+    return c.type == ColumnType::Text || c.type == ColumnType::Memo;
+}
+
+bool outsideRange(const Column& c, const QString& piece) {
+    if (piece == QLatin1String("null"))
+        return false;
+    bool ok = false;
+    const double v = piece.toDouble(&ok);
+    return !ok || !(v >= rangeMinimum(c) && v <= rangeMaximum(c));
+}
+
+// The column of `t` whose value the server's list of a refused row holds outside its range. The
+// list follows the table's columns in order, texts unquoted: each piece is matched to a column by
+// its form, a text taking as many pieces as the others leave it. Null when the list does not fit.
+const Column* refusedColumn(const Table& t, const QString& engineText) {
+    const qsizetype detail = engineText.indexOf(u'\n');
+    if (detail < 0)
+        return nullptr;
+    // The list is the detail line's, between its first and its last parenthesis (a driver may add
+    // its own words, in parentheses too, on the lines after).
+    const qsizetype open = engineText.indexOf(u'(', detail);
+    if (open < 0)
+        return nullptr;
+    const qsizetype end = engineText.indexOf(u'\n', open);
+    const qsizetype close = engineText.lastIndexOf(u')', end < 0 ? -1 : end);
+    if (close <= open)
+        return nullptr;
+    const QStringList pieces = engineText.mid(open + 1, close - open - 1).split(QStringLiteral(", "));
+    const qsizetype n = t.columns.size(), m = pieces.size();
+    // fits[i][j]: columns from i on can take the pieces from j on.
+    std::vector<std::vector<char>> fits(static_cast<size_t>(n + 1), std::vector<char>(size_t(m + 1), 0));
+    fits[size_t(n)][size_t(m)] = 1;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        const Column& c = t.columns[i];
+        for (qsizetype j = m - 1; j >= 0; --j) {
+            if (takesSeveralPieces(c)) {
+                for (qsizetype k = j + 1; k <= m && !fits[size_t(i)][size_t(j)]; ++k)
+                    fits[size_t(i)][size_t(j)] = fits[size_t(i + 1)][size_t(k)];
+            } else {
+                fits[size_t(i)][size_t(j)] = pieceFits(c, pieces[j]) && fits[size_t(i + 1)][size_t(j + 1)];
+            }
+        }
+    }
+    if (!fits[0][0])
+        return nullptr;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Column& c = t.columns[i];
+        if (takesSeveralPieces(c)) {
+            qsizetype k = j + 1;
+            while (!fits[size_t(i + 1)][size_t(k)])
+                ++k;
+            j = k;
+            continue;
+        }
+        if (hasRange(c) && outsideRange(c, pieces[j]))
+            return &c;
+        ++j;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString tableRangeName(const Table& t) {
+    const QString condition = tableRangeCondition(t);
+    if (condition.isEmpty())
+        return {};
+    // Named after what it holds, so a build that declares another column replaces it.
+    const QString h = QString::fromLatin1(
+        QCryptographicHash::hash(condition.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    return QStringLiteral("rg_") + t.name.toLower().left(48) + QLatin1Char('_') + h;
+}
+
+QString tableRangeConstraint(const Table& t) {
+    const QString condition = tableRangeCondition(t);
+    if (condition.isEmpty())
+        return {};
+    return "CONSTRAINT " + tableRangeName(t) + " CHECK (" + condition + ')';
+}
+
+QString rangeRefusalIn(const QString& engineText) {
+    static const QRegularExpression name(QStringLiteral("\\b(rg_\\w+)"));
+    const QString refused = name.match(engineText).captured(1).toLower();
+    if (refused.isEmpty())
+        return {};
+    if (QString column = rangeRefusal(refused); !column.isEmpty())
+        return column;
+    static const QHash<QString, const Table*> checks = [] {
+        QHash<QString, const Table*> out;
+        for (const Table& t : tables())
+            if (const QString n = tableRangeName(t); !n.isEmpty())
+                out.insert(n, &t);
+        return out;
+    }();
+    const Table* t = checks.value(refused);
+    if (!t)
+        return {};
+    if (const Column* c = refusedColumn(*t, engineText))
+        return rangeRefusal(rangeName(*t, *c));
+    return QStringLiteral("Un valor de %1 está fuera del rango permitido.").arg(t->name);
+}
+
 QString rangeText(const Column& c) {
     const QLocale cifras(QLocale::English);
     return QStringLiteral("de %1 a %2")
@@ -775,6 +923,9 @@ QString createTableStatement(const Table& t, const platform::db::Dialect& dialec
     }
     if (!keyCols.isEmpty())
         defs << "PRIMARY KEY (" + keyCols.join(QStringLiteral(", ")) + ')';
+    if (ranges && dialect.oneCheckPerTable())
+        if (const QString check = tableRangeConstraint(t); !check.isEmpty())
+            defs << check;
     return "CREATE TABLE IF NOT EXISTS " + (as.isEmpty() ? t.name : as) + " (\n  " +
            defs.join(QStringLiteral(",\n  ")) + "\n)";
 }

@@ -70,6 +70,17 @@ QString rangeText(const Column& c);
 // What the user reads when the engine refused a row by the range constraint `name` (any case):
 // the column and its range in Spanish; empty for a name no range constraint has.
 QString rangeRefusal(const QString& name);
+// The same from the engine's whole text of a refusal: a column's constraint by its name; the one
+// check of a table (oneCheckPerTable) by the column of the refused row, as the server lists it,
+// whose value is outside its range. Empty for a refusal by no range constraint.
+QString rangeRefusalIn(const QString& engineText);
+// Where the dialect holds a table's ranges in one CHECK (Dialect::oneCheckPerTable): its name,
+// which changes with the columns it holds, and `CONSTRAINT <name> CHECK (...)`. Empty for a table
+// without range columns.
+QString tableRangeName(const Table& t);
+QString tableRangeConstraint(const Table& t);
+// The table that keeps each value the update brought inside its range (installRanges).
+inline constexpr const char* kValoresFueraDeRango = "Tbl_App_ValoresFueraDeRango";
 
 // The schema version this build creates and the updater stamps (row 12).
 QString version();
@@ -149,17 +160,21 @@ QStringList missingTablesAndColumns(platform::db::Connection& cnn, Database db);
 // CHECK constraints written in each table's statement, and the triggers that stand for them on a
 // table that got its ranges after its rows.
 QSet<QString> rangeGuards(platform::db::Connection& cnn);
-// The range columns of `t` whose guard `held` (from rangeGuards) lacks.
-QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held);
+// The range columns of `t` whose guard `held` (from rangeGuards) lacks: with `oneCheck`
+// (Dialect::oneCheckPerTable) all of them unless the table's one CHECK of today is held; else those
+// without their own CHECK, unless the triggers installRanges gives an older table are held.
+QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held, bool oneCheck = false);
 // How many rows of `t` hold a value outside the range of each of `columns`, in their order.
 QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
                                const QList<const Column*>& columns);
 
-// Gives the existing tables of `db` the range constraints they lack (an older build made them without):
-// PostgreSQL adds each CHECK, unchecked against the rows already there when some are outside; SQLite,
-// which adds no CHECK to a table it has, refuses new values with triggers. Rows already outside
-// stay as they are: the lines returned tell each column that holds some and how many. One
-// transaction; `installing` hears each table before it is changed.
+// Gives the existing tables of `db` the range guards they lack or hold in an older layout (an older
+// build made them without, or one per column on the server): PostgreSQL one CHECK per table in
+// place of any older ones; SQLite, which adds no CHECK to a table it has, triggers that refuse what
+// a write brings. A value already outside its range is first replaced by 0 and kept, as it was, in
+// kValoresFueraDeRango, so no row holds one a later write must carry. The
+// lines returned name every kept value whose row still holds what was put in its place, on every
+// run until corrected. One transaction; `installing` hears each table before it is changed.
 QStringList installRanges(platform::db::Connection& cnn, Database db,
                           const std::function<void(const QString&)>& installing = {});
 

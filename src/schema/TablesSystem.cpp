@@ -144,6 +144,20 @@ table Tbl_App_IntentosLogin main cfg
   Fallos int
   UltimoFallo datetime null
 
+-- Each value the updater found outside its column's range, as it was, and what it put in its place
+-- (0), so the owner can read and correct it; Corregido once the row holds another value (or the
+-- owner marks it so). Fila holds the row's key values, tab-separated, in the key columns' order.
+table Tbl_App_ValoresFueraDeRango main com ane cfg
+  Id autoid
+  Tabla text(64)
+  Fila text(255)
+  Nombre text(255)
+  Columna text(64)
+  Valor text(64)
+  Puesto text(64)
+  Fecha datetime null
+  Corregido bool
+
 -- One row per document written through the retry door, by a key of its own, so a COMMIT whose
 -- answer was lost can be told stored or not by looking; rows older than a few days are pruned.
 table Tbl_App_DocumentosGuardados main com ane cfg

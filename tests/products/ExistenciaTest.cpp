@@ -5,6 +5,7 @@
 #include "products/LoteExistencias.h"
 #include "shell/Sistema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -216,6 +217,47 @@ TEST_P(Existencias, LinesMovedTogetherFailOnAProductThatIsGone) {
                   QStringLiteral("Posible error con la base de datos en el post de existencias, por "
                                  "favor reporta este error a soporte QUVO Vozeda, Gracias!"));
     }
+}
+
+// A figure the storage refuses is told by the product and the field, whichever way it moved: one by
+// one into the main figure or a warehouse row, or with other lines of a document.
+TEST_P(Existencias, ARefusedFigureNamesTheProductAndTheField) {
+    alta(1, {{QStringLiteral("Nombre"), QStringLiteral("Refresco pieza")},
+             {QStringLiteral("Existencia"), 9999999999.0}});
+    alta(2, {{QStringLiteral("Nombre"), QStringLiteral("Sal")}, {QStringLiteral("Existencia"), 10}});
+    const QString fuera =
+        QStringLiteral("Producto \"Refresco pieza\": El valor de Existencia está fuera del rango "
+                       "permitido (de -9,999,999,999.99 a 9,999,999,999.99).");
+    const struct {
+        const char* como;
+        std::function<void()> mover;
+    } casos[] = {
+        {"main", [&] { mover(1, 0, 5); }},
+        {"warehouse", [&] { mover(1, 3, 2e10); }},
+        {"together",
+         [&] {
+             TProducto sal(*ctx), refresco(*ctx);
+             ASSERT_TRUE(sal.SelProductoParaGuardarVenta(QStringLiteral("2")));
+             ASSERT_TRUE(refresco.SelProductoParaGuardarVenta(QStringLiteral("1")));
+             TLoteExistencias lote(*ctx);
+             lote.Agregar(sal, QVVenta, 0, -1, 1);
+             lote.Agregar(refresco, QVVenta, 0, 5, 1);
+             lote.Aplicar();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        Transaction documento(ctx->cnn);
+        try {
+            c.mover();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.falla(), Falla::Rango);
+            EXPECT_EQ(e.message(), fuera);
+        }
+    }
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(1), 9999999999.0);
+    EXPECT_DOUBLE_EQ(existenciaPrincipal(2), 10);
 }
 
 TEST_P(Existencias, ServicesAndEmptyCompositesMoveNothing) {

@@ -468,23 +468,47 @@ TEST_P(FallasVenta, AStorageFaultIsToldAtOnceByName) {
             },
             tipo);
     }
-    {
-        // A value the storage holds outside its column's range is told by the column's name.
-        SCOPED_TRACE("an amount outside its range");
-        const QString rango = QStringLiteral("El valor de Existencia está fuera del rango permitido (de "
-                                             "-9,999,999,999.99 a 9,999,999,999.99).");
-        marcas.clear();
+}
+
+// A value the storage refuses is told by its field, and a stock by its product too: the engine's own
+// refusal, tried once, nothing written.
+TEST_P(FallasVenta, ARefusedAmountIsToldByItsFieldAndProduct) {
+    const struct {
+        const char* caso;
+        const char* poner;
+        const char* quitar;
+        const char* mensaje;
+    } casos[] = {
+        {"the cashier's accumulated cash past the cap",
+         "INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (:u, 9999999999)",
+         "DELETE FROM Tbl_Tmp_EfectivoAcumulado WHERE Usuario = :u",
+         "El valor de CantidadAcumulada está fuera del rango permitido (de -9,999,999,999.99 a "
+         "9,999,999,999.99)."},
+        {"a stock past the cap", "UPDATE Tbl_App_Productos SET Existencia = -9999999999.5 WHERE Id = 1",
+         "UPDATE Tbl_App_Productos SET Existencia = 100 WHERE Id = 1",
+         "Producto \"Producto 1\": El valor de Existencia está fuera del rango permitido (de "
+         "-9,999,999,999.99 a 9,999,999,999.99)."},
+    };
+    const auto escribir = [&](const char* sql) {
+        const QString texto = QString::fromUtf8(sql);
+        exec(ctx->cnn, texto,
+             texto.contains(QStringLiteral(":u")) ? Params{{QStringLiteral("u"), ctx->ConfUsuario}}
+                                                  : Params{});
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        escribir(c.poner);
+        const QString antes = foto();
+        QStringList marcas;
+        alMarcar = [&](const QString& m) { marcas << m; };
         esperas.clear();
-        alMarcar = [&](const QString& m) {
-            marcas << m;
-            if (m == QLatin1String("4346"))
-                throw DbError(rango, Falla::Rango);
-        };
-        EXPECT_FALSE(guardar(completa(true)));
-        EXPECT_EQ(marcas.count(QStringLiteral("4346")), 1) << marcas.join(u' ').toStdString();
+        EXPECT_FALSE(guardar(venta({renglon(QStringLiteral("1"), 1, 10)}, 11.6)));
+        alMarcar = {};
+        EXPECT_EQ(marcas.count(marcas.value(0)), 1) << marcas.join(u' ').toStdString();
         EXPECT_TRUE(esperas.isEmpty());
-        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kNoGuardada) + rango);
+        EXPECT_EQ(dialogos.lastMessage(), QString::fromUtf8(kNoGuardada) + QString::fromUtf8(c.mensaje));
         EXPECT_EQ(foto(), antes);
+        escribir(c.quitar);
     }
 }
 

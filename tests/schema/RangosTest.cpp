@@ -1,12 +1,15 @@
 // The storage holds every amount and quantity within its range, whatever path writes it.
+#include "platform/db/MultiRow.h"
 #include "platform/db/Reintentos.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqlBound.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "shell/Contexto.h"
 #include "support/Instalacion.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -157,6 +160,161 @@ TEST_P(Rangos, TheDocumentDoorTriesARefusalOnceAndWritesNothing) {
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos WHERE Id = 8")).toInt(), 0);
 }
 
+// Every road to either engine meets the storage's own refusal and tells it the same way: the
+// field and its range, of kind Rango, nothing written.
+TEST_P(Rangos, EveryRoadTellsARealRefusalByItsField) {
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Existencia) VALUES (7, 'Café, "
+                       "de olla', 10, 5)"));
+    const QString bajar = QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = Precio1 - 50 WHERE Id = 7");
+    const QString devolver = bajar + QStringLiteral(" RETURNING Precio1");
+    const QString precio =
+        QStringLiteral("El valor de Precio1 está fuera del rango permitido (de 0.00 a 9,999,999,999.99).");
+    const QString existencia = QStringLiteral(
+        "El valor de Existencia está fuera del rango permitido (de -9,999,999,999.99 a 9,999,999,999.99).");
+    Connection& cnn = ctx->cnn;
+    const struct {
+        const char* camino;
+        std::function<void()> escribir;
+        QString mensaje;
+    } caminos[] = {
+        {"exec", [&] { exec(cnn, bajar); }, precio},
+        {"execCount", [&] { execCount(cnn, bajar); }, precio},
+        {"scalar", [&] { scalar(cnn, devolver); }, precio},
+        {"rowValues", [&] { rowValues(cnn, devolver); }, precio},
+        {"firstValues", [&] { firstValues(cnn, devolver); }, precio},
+        {"rows", [&] { rows(cnn, devolver); }, precio},
+        {"insertReturningId",
+         [&] {
+             insertReturningId(cnn,
+                               QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES "
+                                              "(8, 'Sal', :p) RETURNING Id"),
+                               {{QStringLiteral("p"), -1}});
+         },
+         precio},
+        {"execCountBound",
+         [&] {
+             execCountBound(cnn,
+                            QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = :e WHERE Id = :id"),
+                            {QStringLiteral("e"), QStringLiteral("id")}, {2e10, 7});
+         },
+         existencia},
+        {"execRows",
+         [&] {
+             execRows(cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES"),
+                      QStringLiteral("(:id, :nombre, :p)"), {},
+                      {{{QStringLiteral("id"), 8},
+                        {QStringLiteral("nombre"), QStringLiteral("Sal, fina")},
+                        {QStringLiteral("p"), 1}},
+                       {{QStringLiteral("id"), 9},
+                        {QStringLiteral("nombre"), QStringLiteral("Azúcar")},
+                        {QStringLiteral("p"), 1e11}}});
+         },
+         precio},
+        {"updateRows",
+         [&] {
+             updateRows(cnn,
+                        QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = v.column2 FROM (VALUES"),
+                        QStringLiteral("(CAST(:id AS INTEGER), CAST(:e AS DOUBLE PRECISION))"),
+                        QStringLiteral(") AS v WHERE Tbl_App_Productos.Id = v.column1"),
+                        {{{QStringLiteral("id"), 7}, {QStringLiteral("e"), -2e10}}});
+         },
+         existencia},
+    };
+    for (const auto& c : caminos) {
+        SCOPED_TRACE(c.camino);
+        // Twice: the second run takes the statement the engine kept from the first.
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                c.escribir();
+                ADD_FAILURE() << "stored";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.falla(), Falla::Rango) << e.message().toStdString();
+                EXPECT_EQ(e.message(), c.mensaje);
+            }
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 7")).toDouble(),
+                     10);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 7")).toDouble(), 5);
+}
+
+// The guards an earlier build gave a table (the server's CHECK per column, unchecked against the rows
+// it held; SQLite's triggers) check every column of a written row, so a value kept from before
+// stopped every write of its row. The update replaces them with today's, after bringing the row
+// inside and keeping what it held: the row takes writes again, and a value outside is still refused.
+TEST_P(Rangos, AnEarlierLayoutIsReplacedAndItsRowsBroughtInside) {
+    const schema::Table& t = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    Connection& cnn = ctx->cnn;
+    const bool servidor = cnn.dialect().oneCheckPerTable();
+    QStringList columnas;
+    for (const schema::Column& c : t.columns)
+        if (schema::hasRange(c))
+            columnas << c.name;
+    const QString fila =
+        QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Precio3) VALUES (7, "
+                       "'Refresco pieza', 10, -40)");
+    if (servidor) {
+        sql("ALTER TABLE Tbl_App_Productos DROP CONSTRAINT " + schema::tableRangeName(t));
+        sql(fila);
+        for (const schema::Column& c : t.columns)
+            if (schema::hasRange(c))
+                sql("ALTER TABLE Tbl_App_Productos ADD " + schema::rangeConstraint(t, c) + " NOT VALID");
+    } else {
+        sql(QStringLiteral("DROP TABLE Tbl_App_Productos"));
+        sql(schema::createTableStatement(t, cnn.dialect(), {}, false));
+        sql(fila);
+        QStringList rechazos;
+        for (const schema::Column& c : t.columns)
+            if (schema::hasRange(c))
+                rechazos << "SELECT RAISE(ABORT, 'CHECK constraint failed: " + schema::rangeName(t, c) +
+                                "') WHERE NOT (" + schema::rangeCondition(c, "new." + c.name) + ");";
+        for (const char* evento : {"INSERT", "UPDATE"})
+            sql("CREATE TRIGGER rg_tbl_app_productos_" + QString::fromLatin1(evento).left(1).toLower() +
+                " BEFORE " + QLatin1String(evento) + " ON Tbl_App_Productos BEGIN " + rechazos.join(u' ') +
+                " END");
+    }
+    const QString vender =
+        QStringLiteral("UPDATE Tbl_App_Productos SET Existencia = Existencia - 1 WHERE Id = 7");
+    EXPECT_THROW(sql(vender), DbError);
+
+    const QStringList avisos = schema::installRanges(cnn, schema::Database::Main);
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(
+        QStringLiteral("Tbl_App_Productos \"Refresco pieza\" (Id 7): Precio3 valía -40")))
+        << avisos[0].toStdString();
+    EXPECT_NO_THROW(sql(vender));
+    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio3 FROM Tbl_App_Productos WHERE Id = 7")).toDouble(),
+                     0);
+    EXPECT_DOUBLE_EQ(
+        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 7")).toDouble(), -1);
+    const QSet<QString> guardas = schema::rangeGuards(cnn);
+    EXPECT_TRUE(schema::rangesLacking(t, guardas, servidor).isEmpty());
+    if (servidor) {
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT string_agg(conname || ' ' || convalidated, ', ') FROM pg_constraint "
+                                 "WHERE conrelid = to_regclass('tbl_app_productos') AND contype = 'c'"))
+                .toString(),
+            schema::tableRangeName(t) + QStringLiteral(" true"));
+    } else {
+        EXPECT_FALSE(guardas.contains(QStringLiteral("rg_tbl_app_productos_u")));
+        EXPECT_TRUE(guardas.contains(QStringLiteral("rg_tbl_app_productos_au")));
+    }
+    try {
+        sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = -1 WHERE Id = 7"));
+        ADD_FAILURE() << "stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral(
+                      "El valor de Precio1 está fuera del rango permitido (de 0.00 a 9,999,999,999.99)."));
+    }
+    // Named on every run until corrected.
+    EXPECT_EQ(schema::installRanges(cnn, schema::Database::Main), avisos);
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio3 = 12 WHERE Id = 7"));
+    EXPECT_TRUE(schema::installRanges(cnn, schema::Database::Main).isEmpty());
+}
+
 QUVO_MOTORES(Rangos);
 
 // A money or double column declared tomorrow comes with its range without a word more, and the
@@ -178,6 +336,15 @@ TEST(RangosDeclarados, EveryAmountColumnHasItsRange) {
     EXPECT_TRUE(crear.contains("CHECK (Peso BETWEEN -9999999999.99 AND 9999999999.99)"))
         << crear.toStdString();
     EXPECT_TRUE(crear.contains("CHECK (Costo BETWEEN 0 AND 9999999999.99)")) << crear.toStdString();
+    // The server holds a table's ranges in one CHECK: it prepares each one again for every write.
+    const QString servidor = schema::createTableStatement(nuevas[0], Dialect::of(Engine::PostgreSQL));
+    EXPECT_TRUE(
+        servidor.contains("CONSTRAINT " + schema::tableRangeName(nuevas[0]) +
+                          " CHECK (GREATEST(Importe, Costo) <= 9999999999.99 AND LEAST(Costo) >= 0 "
+                          "AND LEAST(Importe) >= -9999999999.99 AND GREATEST(Peso) <= 9999999999.99 AND "
+                          "LEAST(Peso) >= -9999999999.99)"))
+        << servidor.toStdString();
+    EXPECT_FALSE(servidor.contains(QStringLiteral("BETWEEN"))) << servidor.toStdString();
     EXPECT_THROW(schema::parseTables(QStringLiteral("table Tbl_App_Mala main\n  Nombre text nonneg\n")),
                  std::runtime_error);
     EXPECT_TRUE(schema::rangeRefusal(QStringLiteral("ux_tbl_app_productos_id")).isEmpty());

@@ -180,34 +180,70 @@ TEST_P(EsquemaAnterior, AnOlderDatabaseIsBroughtUpToANewInstallationsSchema) {
     EXPECT_EQ(estructura(ctx->cnn), actualizada);
 }
 
-// An older file's amounts get their ranges. Rows already outside one are told and kept as they
-// are (and the update goes on); from then on a value outside is refused by the storage, naming the
-// column, with nothing written. A second run finds nothing to do.
-TEST_P(EsquemaAnterior, RowsOutsideARangeAreToldAndKeptAndNewOnesRefused) {
+// An older file's amounts get their ranges. A value already outside one is replaced by 0 and kept
+// as it was, named by its row on every run until corrected, so the documents
+// that write such a row go through; from then on a value outside is refused by the storage, naming
+// the column, with nothing written.
+TEST_P(EsquemaAnterior, RowsOutsideARangeAreBroughtInsideKeptAndNamedUntilCorrected) {
     crearAnterior(ctx->cnn, schema::Database::Main);
-    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Existencia) VALUES "
-                       "(1, 'Arroz', -40, 20000000000), (2, 'Frijol', 10, 5)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Precio3, Existencia, "
+                       "PorcentajeGananciaP8) VALUES (1, 'Arroz', 10, -40, 20000000000, 1e14), "
+                       "(2, 'Frijol', 10, 0, 5, 0)"));
+    sql(QStringLiteral("INSERT INTO Tbl_App_Clientes (Id, Nombre, LimiteCredito) VALUES (3, 'Ana', 2e10)"));
+    sql(QStringLiteral(
+        "INSERT INTO Tbl_App_Pasivos (Id, Nombre, Saldo) VALUES (4, 'Banco', 29999999999.97)"));
     sql(QStringLiteral("INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (3, 100)"));
 
+    const QStringList avisos = {
+        "Tbl_App_Productos \"Arroz\" (Id 1): Precio3 valía -40, fuera del rango permitido (de 0.00 a "
+        "9,999,999,999.99); se dejó en 0.00, corrígelo.",
+        "Tbl_App_Productos \"Arroz\" (Id 1): Existencia valía 2e+10, fuera del rango permitido (de "
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo.",
+        "Tbl_App_Productos \"Arroz\" (Id 1): PorcentajeGananciaP8 valía 1e+14, fuera del rango permitido (de "
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo.",
+        "Tbl_App_Clientes \"Ana\" (Id 3): LimiteCredito valía 2e+10, fuera del rango permitido (de 0.00 a "
+        "9,999,999,999.99); se dejó en 0.00, corrígelo.",
+        "Tbl_App_Pasivos \"Banco\" (Id 4): Saldo valía 29999999999.97, fuera del rango permitido (de "
+        "-9,999,999,999.99 a 9,999,999,999.99); se dejó en 0.00, corrígelo."};
+    // The engines write a kept number each its own way: compared as numbers.
+    const auto comoNumeros = [](QStringList lineas) {
+        static const QRegularExpression valia(QStringLiteral("valía (\\S+),"));
+        for (QString& l : lineas)
+            if (const auto m = valia.match(l); m.hasMatch())
+                l.replace(m.capturedStart(1), m.capturedLength(1), QString::number(m.captured(1).toDouble()));
+        return lineas;
+    };
+    const auto nombrados = [&](const QStringList& cambios) {
+        QStringList out;
+        for (const QString& c : cambios)
+            if (c.endsWith(QStringLiteral("corrígelo.")))
+                out << c;
+        return comoNumeros(out);
+    };
     const QStringList cambios = ActualizarEsquema(ctx->cnn, schema::Database::Main);
-    for (const char* aviso :
-         {"Tbl_App_Productos.Precio1: 1 registro(s) con un valor fuera del rango permitido (de 0.00 a "
-          "9,999,999,999.99); se conservan como están, corrígelos.",
-          "Tbl_App_Productos.Existencia: 1 registro(s) con un valor fuera del rango permitido (de "
-          "-9,999,999,999.99 a 9,999,999,999.99); se conservan como están, corrígelos.",
-          "Creando rangos de tabla Tbl_App_Productos", "Creando rangos de tabla Tbl_Tmp_EfectivoAcumulado"})
-        EXPECT_TRUE(cambios.contains(QString::fromUtf8(aviso))) << aviso << "\n"
-                                                                << cambios.join(u'\n').toStdString();
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 1")).toDouble(),
-                     -40);
+    EXPECT_EQ(nombrados(cambios), comoNumeros(avisos)) << cambios.join(u'\n').toStdString();
+    EXPECT_TRUE(cambios.contains(QStringLiteral("Creando rangos de tabla Tbl_App_Productos")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_App_ValoresFueraDeRango")).toInt(), 5);
     EXPECT_DOUBLE_EQ(
-        valor(QStringLiteral("SELECT Existencia FROM Tbl_App_Productos WHERE Id = 1")).toDouble(), 2e10);
+        valor(QStringLiteral("SELECT CAST(Valor AS DOUBLE PRECISION) FROM Tbl_App_ValoresFueraDeRango WHERE "
+                             "Columna = 'Precio3'"))
+            .toDouble(),
+        -40);
+
+    // Every write of those rows goes through: a sale's and a purchase's stock, a price, a payment of
+    // the liability.
+    for (const char* escribe : {"UPDATE Tbl_App_Productos SET Existencia = Existencia - 1 WHERE Id = 1",
+                                "UPDATE Tbl_App_Productos SET Existencia = Existencia + 10 WHERE Id = 1",
+                                "UPDATE Tbl_App_Productos SET Precio1 = 11 WHERE Id = 1",
+                                "UPDATE Tbl_App_Clientes SET Nombre = 'Ana María' WHERE Id = 3",
+                                "UPDATE Tbl_App_Pasivos SET Saldo = Saldo - 100 WHERE Id = 4"})
+        EXPECT_NO_THROW(sql(QString::fromUtf8(escribe))) << escribe;
 
     const struct {
         const char* sql;
         const char* columna;
     } refusals[] = {
-        {"INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES (3, 'Sal', -1)", "Precio1"},
+        {"INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1) VALUES (5, 'Sal', -1)", "Precio1"},
         {"UPDATE Tbl_App_Productos SET Precio1 = Precio1 + 9999999999.99 WHERE Id = 2", "Precio1"},
         {"UPDATE Tbl_App_Productos SET Existencia = -10000000000 WHERE Id = 2", "Existencia"},
         {"INSERT INTO Tbl_Tmp_EfectivoAcumulado (Usuario, CantidadAcumulada) VALUES (4, 10000000000)",
@@ -228,12 +264,10 @@ TEST_P(EsquemaAnterior, RowsOutsideARangeAreToldAndKeptAndNewOnesRefused) {
         }
         EXPECT_EQ(firstValues(ctx->cnn, antes), filas) << r.sql;
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Tbl_Tmp_EfectivoAcumulado")).toInt(), 1);
-    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio1 = 12 WHERE Id = 2"));
-    EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Precio1 FROM Tbl_App_Productos WHERE Id = 2")).toDouble(),
-                     12);
 
-    EXPECT_EQ(ActualizarEsquema(ctx->cnn, schema::Database::Main), QStringList());
+    // Named again on the next run but for what was corrected since; nothing else to do.
+    sql(QStringLiteral("UPDATE Tbl_App_Productos SET Precio3 = 12, PorcentajeGananciaP8 = 30 WHERE Id = 1"));
+    EXPECT_EQ(comoNumeros(ActualizarEsquema(ctx->cnn, schema::Database::Main)), comoNumeros({avisos[3]}));
 }
 
 // Rows that break a unique key an older file lacked are merged before the key is made: the

@@ -71,6 +71,13 @@ ConstraintText constraintText() {
     return constraintTextSet.load();
 }
 
+DbError engineError(const QString& engineText, const QString& sql, Falla falla) {
+    if (const ConstraintText describe = constraintText(); describe && falla == Falla::Restriccion)
+        if (const QString text = describe(engineText); !text.isEmpty())
+            return DbError(text, Falla::Rango);
+    return DbError(engineText + QStringLiteral(" [") + sql + u']', falla);
+}
+
 QString textoDeFalla(Falla falla) {
     switch (falla) {
     case Falla::DiscoLleno:

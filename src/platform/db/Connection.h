@@ -63,6 +63,10 @@ private:
 using ConstraintText = QString (*)(const QString& engineText);
 void setConstraintText(ConstraintText describe);
 ConstraintText constraintText();
+// The error every road to either engine throws for a failed statement: a refusal the schema names
+// (constraintText) as Falla::Rango in the user's words, anything else as the engine's text with the
+// statement, of kind `falla`.
+DbError engineError(const QString& engineText, const QString& sql, Falla falla);
 
 // What the user reads about a storage failure that no retry can clear (a full disk, a read-only
 // file, a disk error, a refused row, a document that may be stored) or that outlasted every try (a

@@ -78,6 +78,9 @@ public:
     // Whether a trigger can run once per statement over all its new rows and call a stored
     // function (PostgreSQL); SQLite's triggers hold their statements and run once per row.
     bool statementTriggers() const { return engine_ == Engine::PostgreSQL; }
+    // Whether a table's value checks are cheaper as one: the server prepares each CHECK again for
+    // every statement that writes the table, where SQLite builds them into the kept statement.
+    bool oneCheckPerTable() const { return engine_ == Engine::PostgreSQL; }
     // Whether tables take storage parameters (fill factor, autovacuum thresholds).
     bool tableStorageParameters() const { return engine_ == Engine::PostgreSQL; }
     // The statements that create view `name` over `select`, replacing an older one.

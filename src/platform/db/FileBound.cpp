@@ -26,8 +26,8 @@ sqlite3* fileHandle(const Connection& cnn) {
 // The failure SQLite reports on `handle`, with the words Qt's driver adds to a failed run.
 [[noreturn]] void fail(sqlite3* handle, int code, const QString& sql) {
     const auto* message = static_cast<const char16_t*>(sqlite3_errmsg16(handle));
-    throw DbError(QString::fromUtf16(message) + QStringLiteral(" Unable to fetch row [") + sql + u']',
-                  fallaSqlite(code));
+    throw engineError(QString::fromUtf16(message) + QStringLiteral(" Unable to fetch row"), sql,
+                      fallaSqlite(code));
 }
 
 // A text bound for the run only: the value lives until the statement is reset.

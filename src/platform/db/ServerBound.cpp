@@ -197,8 +197,8 @@ using Result = std::unique_ptr<PGresult, ResultFree>;
     const bool lost = PQstatus(conn) == CONNECTION_BAD;
     const char* code = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     const QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
-    throw DbError(message + QStringLiteral(" [") + sql + u']',
-                  lost ? Falla::Perdida : fallaPostgres(QString::fromLatin1(code ? code : "")));
+    throw engineError(message, sql,
+                      lost ? Falla::Perdida : fallaPostgres(QString::fromLatin1(code ? code : "")));
 }
 
 bool succeeded(const PGresult* r) {

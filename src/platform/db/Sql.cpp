@@ -37,11 +37,7 @@ Falla fallaDe(const QSqlError& e, const QSqlDatabase& db) {
 }
 
 DbError errorOf(const QSqlError& e, const QSqlDatabase& db, const QString& sql) {
-    const Falla falla = fallaDe(e, db);
-    if (const ConstraintText describe = constraintText(); describe && falla == Falla::Restriccion)
-        if (const QString text = describe(e.text()); !text.isEmpty())
-            return DbError(text, Falla::Rango);
-    return DbError(e.text() + QStringLiteral(" [") + sql + ']', falla);
+    return engineError(e.text(), sql, fallaDe(e, db));
 }
 
 } // namespace

@@ -1,5 +1,17 @@
 -- Statements, in the order they run.
 
+CREATE TABLE IF NOT EXISTS Tbl_App_ValoresFueraDeRango (
+  Id INTEGER PRIMARY KEY AUTOINCREMENT,
+  Tabla VARCHAR(64),
+  Fila VARCHAR(255),
+  Nombre VARCHAR(255),
+  Columna VARCHAR(64),
+  Valor VARCHAR(64),
+  Puesto VARCHAR(64),
+  Fecha TEXT,
+  Corregido BOOLEAN DEFAULT FALSE
+);
+
 CREATE TABLE IF NOT EXISTS Tbl_App_DocumentosGuardados (
   Clave VARCHAR(36) PRIMARY KEY,
   Fecha TEXT NOT NULL
