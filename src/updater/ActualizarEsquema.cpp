@@ -553,7 +553,7 @@ TFaltaEsquema FaltaDelEsquema(Connection& cnn, schema::Database base) {
                 f.tablasYColumnas << QStringLiteral("tipo de ") + t.name + u'.' + c.name;
         }
         bool sinRango = false;
-        for (const schema::Column* c : schema::rangesLacking(t, guardas))
+        for (const schema::Column* c : schema::rangesLacking(t, guardas, d.oneCheckPerTable()))
             sinRango = sinRango || existentes.contains(c->name.toLower());
         if (sinRango)
             f.rangos << t.name;
