@@ -97,6 +97,19 @@ public:
     bool tieneVista(const QString& n) const { return vistas_.contains(n.toLower()); }
     bool tieneObjeto(const QString& n) const { return objetos_.contains(n.toLower()) || tieneTabla(n); }
 
+    // The columns of every table at once: one catalogue query instead of one per table, which on
+    // the server costs more than the rest of a comparison.
+    void leerColumnas() {
+        if (!d_.hasInformationSchema())
+            return;
+        for (const QVariantList& r :
+             rowValues(cnn_, QStringLiteral(
+                                 "SELECT table_name, column_name, data_type, character_maximum_length FROM "
+                                 "information_schema.columns WHERE table_schema = current_schema()")))
+            columnas_[r.at(0).toString().toLower()].insert(r.at(1).toString().toLower(),
+                                                           {r.at(2).toString().toUpper(), r.at(3).toInt()});
+    }
+
     // The columns of an existing table.
     const QHash<QString, Columna>& columnas(const QString& tabla) {
         const QString n = tabla.toLower();
@@ -529,6 +542,7 @@ TFaltaEsquema FaltaDelEsquema(Connection& cnn, schema::Database base) {
     // notices for its transaction only.
     Transaction tx(cnn);
     Catalogo cat(cnn);
+    cat.leerColumnas();
     const QSet<QString> guardas = schema::rangeGuards(cnn);
     static const QRegularExpression creaDisparador(
         QStringLiteral(R"(^CREATE TRIGGER (?:IF NOT EXISTS )?(\w+))"));
