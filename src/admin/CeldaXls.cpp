@@ -1,6 +1,6 @@
 #include "admin/LectorXls.h"
+#include "platform/core/NumberText.h"
 
-#include <QLocale>
 #include <cmath>
 
 QString TextoCeldaXls(const QVariant& celda) {
@@ -25,13 +25,5 @@ std::optional<double> NumeroCeldaXls(const QVariant& celda, bool& ok) {
         ok = std::isfinite(v);
         return ok ? std::optional(v) : std::nullopt;
     }
-    const QString t = celda.toString().trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) {
-        ok = false;
-        return std::nullopt;
-    }
-    return v;
+    return platform::numberFromText(celda.toString(), ok);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 
@@ -42,13 +43,12 @@ bool copiaLogico(const QVariant& v, const QString& columna) {
 double copiaDoble(const QVariant& v, const QString& columna) {
     if (EsNumeroFuente(v) || v.metaType().id() == QMetaType::Bool)
         return v.toDouble();
-    QString s = v.toString().trimmed();
-    s.replace(u',', u'.');
+    // Read as the imports read a cell: "1,500" is fifteen hundred.
     bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> d = platform::numberFromText(v.toString(), ok);
+    if (!ok || !d)
         copiaNoConvertible(v, columna);
-    return d;
+    return *d;
 }
 
 QDateTime copiaFecha(const QVariant& v, const QString& columna) {

@@ -35,6 +35,11 @@ void TCobroVentas::crearCobro() {
             l.push_back({linea.Clave, linea.Cantidad, linea.PrecioBruto});
         return l;
     };
+    h.ProductoSinPrecio = [this] {
+        // Priced at the level the screen sells at now.
+        v_.Edicion().NivelPrecio = v_.CmbPrecio->currentIndex();
+        return v_.Edicion().ProductoSinPrecio();
+    };
     h.IVAConf = [this] { return v_.Ticket.IVAConf; };
     h.Cliente = [this] { return v_.Ticket.Cliente.Id; };
     h.IdentificadorMonedero = [this] { return v_.Ticket.IdentificadorMonedero; };

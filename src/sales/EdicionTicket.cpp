@@ -14,16 +14,24 @@
 
 using namespace platform::db;
 
-std::optional<double> PrecioMayoreo(const TProducto& p, int nivel, double total,
-                                    const TClienteTicket& cliente, double tipoCambio) {
+std::optional<int> NivelMayoreo(const TProducto& p, int nivel, double total, const TClienteTicket& cliente) {
     if (nivel < 0 || nivel > 4)
         return std::nullopt;
-    double precio = p.Precio(static_cast<TPrecios>(nivel));
+    int vendido = nivel;
     const bool nivelFijo = cliente.Id != 0 && cliente.Precio > 0;
     if (!nivelFijo)
         for (int k = 2; k <= 5; ++k)
             if (nivel < k - 1 && p.Mayoreo(k) && p.MayoreoCantidad(k) <= total)
-                precio = p.Precio(static_cast<TPrecios>(k - 1));
+                vendido = k - 1;
+    return vendido;
+}
+
+std::optional<double> PrecioMayoreo(const TProducto& p, int nivel, double total,
+                                    const TClienteTicket& cliente, double tipoCambio) {
+    const std::optional<int> vendido = NivelMayoreo(p, nivel, total, cliente);
+    if (!vendido)
+        return std::nullopt;
+    double precio = p.Precio(static_cast<TPrecios>(*vendido));
     if (p.Dolares())
         precio *= tipoCambio;
     return precio;
@@ -124,6 +132,32 @@ void TEdicionTicket::aplicaMayoreo(const TProducto& p, double total) {
     for (int i = 0; i < ticket_.Cuenta(); ++i)
         if (ticket_.Linea(i).Producto() == p.Id())
             ticket_.Linea(i).PrecioBruto = *precio;
+}
+
+std::optional<QString> TEdicionTicket::ProductoSinPrecio() {
+    // A customer bought at cost plus a percent pays no level's price.
+    const bool costoMas = ticket_.Cliente.Id != 0 && ticket_.Cliente.DescuentoCosto;
+    for (int i = 0; i < ticket_.Cuenta(); ++i) {
+        const TLineaTicket& l = ticket_.Linea(i);
+        if (!l.EsProducto() || PrecioFijo(l) || RedondeaMoneda(l.PrecioBruto) != 0)
+            continue;
+        const auto p = leeProducto(l.Producto());
+        if (!p || (costoMas && !p->BloquearDescuentos()))
+            continue;
+        const std::optional<int> nivel =
+            NivelMayoreo(*p, NivelPrecio, ticket_.CantidadDe(p->Id()), ticket_.Cliente);
+        if (!nivel)
+            continue;
+        // The level's column is named from the level's number, never from what anyone typed.
+        const QString columna = QStringLiteral("Precio") + QString::number(*nivel + 1);
+        if (isNull(scalar(ctx_.cnn, "SELECT " + columna + " FROM Tbl_App_Productos WHERE Id = :id",
+                          {{QStringLiteral("id"), p->Id()}})))
+            return QStringLiteral(
+                       "El producto \"%1\" no tiene precio de venta en el %2: captúralo en su ficha "
+                       "antes de cobrarlo, gracias!")
+                .arg(p->Nombre(), columna);
+    }
+    return std::nullopt;
 }
 
 std::optional<TFaltaExistencia> TEdicionTicket::Aumentar(int i) {

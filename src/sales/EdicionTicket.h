@@ -19,6 +19,8 @@ constexpr int kSinDescuento = 99999;
 // pesos. Nothing when no level is chosen. Scan, editors, removal and refresh all price this way.
 std::optional<double> PrecioMayoreo(const TProducto& p, int nivel, double total,
                                     const TClienteTicket& cliente, double tipoCambio);
+// The level (0 for Precio1) whose price PrecioMayoreo gives; nothing when no level is chosen.
+std::optional<int> NivelMayoreo(const TProducto& p, int nivel, double total, const TClienteTicket& cliente);
 // Whether any wholesale switch of levels 2 to 5 is on.
 bool TieneMayoreo(const TProducto& p);
 
@@ -66,6 +68,11 @@ public:
     static bool CantidadFija(const TLineaTicket& l);
     // Top-ups and offer discounts keep their price.
     static bool PrecioFijo(const TLineaTicket& l) { return EsRecarga(l) || EsDescuento(l); }
+
+    // What refuses the charge of a product line sold at $0.00 because its product has no price at
+    // the level it is sold at (a price a restore could not read is kept empty), naming the
+    // product; nothing when every such line has its price.
+    std::optional<QString> ProductoSinPrecio();
 
     // One unit more; a stock refusal changes nothing.
     std::optional<TFaltaExistencia> Aumentar(int i);

@@ -352,8 +352,25 @@ void TPanelCobro::AcCobrarExecute() {
     const QList<TLineaCobro> lineas = pantalla_.Lineas ? pantalla_.Lineas() : QList<TLineaCobro>{};
     const double total = pantalla_.Total ? pantalla_.Total() : 0;
     const auto activado = [this](TModulo m) { return pantalla_.Activado && pantalla_.Activado(m); };
-    if (lineas.isEmpty() || (RedondeaMoneda(total) == 0 && !activado(ModCobrarVentasEnCero)))
+    if (lineas.isEmpty())
         return;
+    // A price a restore could not read is kept empty: such a line is never charged at $0.00, with
+    // or without the right to charge sales at zero.
+    if (const std::optional<QString> sinPrecio =
+            pantalla_.ProductoSinPrecio ? pantalla_.ProductoSinPrecio() : std::nullopt) {
+        mensaje(*sinPrecio);
+        if (pantalla_.EnfocarCodigo)
+            pantalla_.EnfocarCodigo();
+        return;
+    }
+    if (RedondeaMoneda(total) == 0 && !activado(ModCobrarVentasEnCero)) {
+        mensaje(
+            QStringLiteral("El total de la venta es $0.00 y no tienes el permiso \"Cobrar ventas en cero\", "
+                           "gracias!"));
+        if (pantalla_.EnfocarCodigo)
+            pantalla_.EnfocarCodigo();
+        return;
+    }
     // A return goes through the cancellations window: the counter charges nothing below zero.
     if (const QString motivo = MotivoTotalVenta(total); !motivo.isEmpty()) {
         mensaje(motivo);

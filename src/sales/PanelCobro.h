@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QAction;
@@ -33,6 +34,8 @@ struct TPantallaCobro {
     // The ticket.
     std::function<double()> Total;
     std::function<QList<TLineaCobro>()> Lineas;
+    // The refusal of a product line that has no price at the level it is sold at, if any.
+    std::function<std::optional<QString>()> ProductoSinPrecio;
     std::function<double()> IVAConf;
     // The sale's customer Id, 0 for the general public.
     std::function<int()> Cliente;

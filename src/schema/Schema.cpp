@@ -1024,6 +1024,11 @@ QString viewStatement(const Table& t) {
     return "CREATE VIEW " + t.name + " AS\n" + t.viewSql.trimmed();
 }
 
+QString viewSignature(const Table& t) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(viewStatement(t).toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
 QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges) {
     QStringList out;
     out << createTableStatement(t, dialect, {}, ranges);
@@ -1065,6 +1070,10 @@ QStringList createStatements(const QList<Table>& tables, Database db, const plat
         if (!t.viewSql.isEmpty()) {
             // Views go last, after the tables they read; replaced so a new build's view wins.
             views << dialect.replaceView(t.name, t.viewSql.trimmed());
+            // The server keeps the view rewritten: its comment tells the update which text made it.
+            // The digest is hex digits computed here, nothing typed.
+            if (dialect.rewritesViews())
+                views << "COMMENT ON VIEW " + t.name + " IS '" + viewSignature(t) + '\'';
             continue;
         }
         out << tableStatements(t, dialect, ranges);

@@ -153,6 +153,8 @@ QString columnDefinition(const Table& t, const Column& c, const platform::db::Di
                          bool ownKey = false);
 QString uniqueIndexName(const Table& t, const QStringList& columns);
 QString viewStatement(const Table& t);
+// The digest of viewStatement(t), that a server which rewrites a view's text keeps as its comment.
+QString viewSignature(const Table& t);
 QStringList tableStatements(const Table& t, const platform::db::Dialect& dialect, bool ranges = true);
 
 // What `cnn` lacks of today's tables of `db`: a missing table by its name, a missing column of a

@@ -11,6 +11,16 @@ using namespace platform::db;
 
 namespace {
 
+// The invoiced credits that lack what their invoice took: those of a note on an invoice, and
+// those of a note whose invoice was cancelled and none took it since (the same rows
+// facturaDeNota finds an invoice for, so that nothing is left pending for good).
+const QString kSinCantidadFacturada = QStringLiteral(
+    "FROM Tbl_App_Credito C JOIN Tbl_App_Saldos S ON S.Id = C.Documento WHERE C.CantidadFacturada IS NULL "
+    "AND ((COALESCE(NULLIF(TRIM(S.Factura), ''), '0') <> '0' AND S.FechaFactura IS NOT NULL) OR "
+    "(COALESCE(NULLIF(TRIM(S.Factura), ''), '0') = '0' AND EXISTS (SELECT 1 FROM "
+    "Tbl_App_SaldosFacturasCanceladas A WHERE A.Id = C.Documento AND COALESCE(A.Factura, '0') <> '0' AND "
+    "A.FechaFactura IS NOT NULL)))");
+
 // The invoice a note is on: its folio, series, UUID and date.
 struct FacturaDeNota {
     QString Folio, Serie, Uuid;
@@ -44,16 +54,16 @@ std::optional<FacturaDeNota> facturaDeNota(Connection& cnn, const QSqlRecord& c)
 
 } // namespace
 
+bool FaltaCantidadFacturada(Connection& cnn) {
+    return first(cnn, "SELECT 1 " + kSinCantidadFacturada + " LIMIT 1").has_value();
+}
+
 void CompletaCantidadFacturada(Connection& cnn) {
-    const QList<QSqlRecord> creditos =
-        rows(cnn, QStringLiteral(
-                      "SELECT C.Id, C.Documento, C.Cantidad, S.Factura, COALESCE(S.SerieFactura, ''), "
-                      "COALESCE(S.UUIDFactura, ''), (SELECT COUNT(*) FROM Tbl_App_Credito X "
-                      "WHERE X.Documento = C.Documento), S.FechaFactura, C.Saldo FROM Tbl_App_Credito C "
-                      "JOIN Tbl_App_Saldos S ON S.Id = C.Documento WHERE C.CantidadFacturada IS NULL AND "
-                      "((COALESCE(S.Factura, '0') <> '0' AND S.FechaFactura IS NOT NULL) OR EXISTS (SELECT 1 "
-                      "FROM Tbl_App_SaldosFacturasCanceladas A WHERE A.Id = C.Documento AND "
-                      "COALESCE(A.Factura, '0') <> '0'))"));
+    const QList<QSqlRecord> creditos = rows(
+        cnn, QStringLiteral("SELECT C.Id, C.Documento, C.Cantidad, S.Factura, COALESCE(S.SerieFactura, ''), "
+                            "COALESCE(S.UUIDFactura, ''), (SELECT COUNT(*) FROM Tbl_App_Credito X "
+                            "WHERE X.Documento = C.Documento), S.FechaFactura, C.Saldo ") +
+                 kSinCantidadFacturada);
     for (const QSqlRecord& c : creditos) {
         const auto f = facturaDeNota(cnn, c);
         if (!f)

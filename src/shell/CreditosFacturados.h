@@ -12,3 +12,5 @@ class Connection;
 // terms. A credit its invoice left at the charge, withholdings on, drops to the invoice's total
 // as the invoice's store lowers it. Credits of notes never invoiced stay without it.
 void CompletaCantidadFacturada(platform::db::Connection& cnn);
+// Whether some invoiced credit still lacks it (CompletaCantidadFacturada has work).
+bool FaltaCantidadFacturada(platform::db::Connection& cnn);

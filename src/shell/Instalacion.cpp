@@ -58,22 +58,28 @@ bool ExisteInstalacion(const QString& raiz) {
     return QFile::exists(raiz + QStringLiteral("BaseDeDatos.ini"));
 }
 
-void InstalarPlantillasDeFabrica(const QString& raiz) {
-    InstalarPlantillasDeFabrica(raiz, raiz);
+QStringList InstalarPlantillasDeFabrica(const QString& raiz) {
+    return InstalarPlantillasDeFabrica(raiz, raiz);
 }
 
-void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
+namespace {
+
+// The factory templates whose original or working copy differs from what the program carries,
+// written when `escribir`; their file names.
+QStringList plantillasDeFabrica(const QString& raiz, const QString& sistema, bool escribir) {
     const QString destinos[] = {raiz + QStringLiteral("Compartido/RestoreReports/"),
                                 sistema + QStringLiteral("Reportes/")};
-    for (const QString& d : destinos)
-        if (!QDir().mkpath(d))
-            throw std::runtime_error("cannot create folder " + d.toStdString());
+    if (escribir)
+        for (const QString& d : destinos)
+            if (!QDir().mkpath(d))
+                throw std::runtime_error("cannot create folder " + d.toStdString());
     const auto contenido = [](const QString& ruta) -> std::optional<QByteArray> {
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return f.readAll();
     };
+    QStringList cambiadas;
     QDirIterator it(QStringLiteral(":/RestoreReports"), QDir::Files);
     while (it.hasNext()) {
         QFile origen(it.next());
@@ -85,10 +91,12 @@ void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
         // The original follows the program's template; a working copy follows it while it is the
         // original the shop never changed, and one the shop designed is kept ("Restaurar Reporte"
         // brings the new original).
-        const bool escribir[] = {original != texto,
-                                 !trabajo || (original && trabajo == original && original != texto)};
-        for (int i = 0; i < 2; ++i) {
-            if (!escribir[i])
+        const bool cambia[] = {original != texto,
+                               !trabajo || (original && trabajo == original && original != texto)};
+        if (cambia[0] || cambia[1])
+            cambiadas << it.fileName();
+        for (int i = 0; escribir && i < 2; ++i) {
+            if (!cambia[i])
                 continue;
             // Written, not copied: a copy of a resource file would be read-only, and the designer
             // saves over the working copy.
@@ -97,6 +105,18 @@ void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
                 throw std::runtime_error("cannot write " + f.fileName().toStdString());
         }
     }
+    cambiadas.sort();
+    return cambiadas;
+}
+
+} // namespace
+
+QStringList InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema) {
+    return plantillasDeFabrica(raiz, sistema, true);
+}
+
+QStringList PlantillasPorInstalar(const QString& raiz, const QString& sistema) {
+    return plantillasDeFabrica(raiz, sistema, false);
 }
 
 void CrearInstalacion(const TOpcionesInstalacion& op) {

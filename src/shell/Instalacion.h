@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a new installation is made of.
 struct TOpcionesInstalacion {
@@ -31,10 +32,14 @@ void CrearInstalacion(const TOpcionesInstalacion& opciones);
 // Writes the factory report templates the program carries into `raiz`'s Compartido/RestoreReports/
 // (the originals "Restaurar Reporte" copies back) and Reportes/ (the working copies printed and
 // edited). An original is brought to the program's template; a working copy too while it is the
-// original unchanged, and one the shop changed is kept. Throws std::runtime_error.
-void InstalarPlantillasDeFabrica(const QString& raiz);
+// original unchanged, and one the shop changed is kept. Gives the file names of the templates it
+// wrote, sorted. Throws std::runtime_error.
+QStringList InstalarPlantillasDeFabrica(const QString& raiz);
 // The same with the working copies in another company's system folder `sistema` (ending with '/').
-void InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema);
+QStringList InstalarPlantillasDeFabrica(const QString& raiz, const QString& sistema);
+// The file names of the templates InstalarPlantillasDeFabrica(raiz, sistema) would write, sorted;
+// empty when both copies of each are as the program carries them (or the shop's own).
+QStringList PlantillasPorInstalar(const QString& raiz, const QString& sistema);
 
 // Drops the server databases of an installation (tests clean up with it).
 void BorrarBasesPostgres(const QString& prefijo);

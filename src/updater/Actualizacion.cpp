@@ -7,8 +7,11 @@
 #include "shell/Arranque.h"
 #include "shell/Contactos.h"
 #include "shell/Contexto.h"
+#include "shell/CreditosFacturados.h"
+#include "shell/Instalacion.h"
 #include "shell/Login.h"
 #include "shell/Respaldo.h"
+#include "updater/ActualizarEsquema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +79,19 @@ QString MensajePaqueteIncompleto(const QString& carpetaPaquete, const QStringLis
              faltan.join(QStringLiteral(", ")), QString::fromLatin1(contactos::kCorreoSoporte));
 }
 
+namespace {
+
+// A list as the welcome page shows it: a long one by its first names and how many more.
+QString enumerar(const QStringList& nombres) {
+    constexpr int kMostrados = 6;
+    if (nombres.size() <= kMostrados)
+        return nombres.join(QStringLiteral(", "));
+    return nombres.mid(0, kMostrados).join(QStringLiteral(", ")) +
+           QStringLiteral(" y %1 más").arg(nombres.size() - kMostrados);
+}
+
+} // namespace
+
 QStringList EsquemaPendiente(TContexto& ctx) {
     QStringList pendiente;
     try {
@@ -90,15 +106,50 @@ QStringList EsquemaPendiente(TContexto& ctx) {
                 continue;
             Connection cnn(QStringLiteral("EsquemaPendiente"));
             cnn.open(ctx.destinoBase(e.BaseDeDatos));
-            QStringList faltan = schema::missingTablesAndColumns(cnn, schema::Database::Main);
+            TFaltaEsquema falta = FaltaDelEsquema(cnn, schema::Database::Main);
+            // Before its column is there, every invoiced credit lacks it: the structure says so.
+            const bool facturado = falta.tablasYColumnas.isEmpty() && FaltaCantidadFacturada(cnn);
             cnn.close();
             cnn.open(ctx.destinoBase(baseComDe(e.Empresa)));
-            faltan << schema::missingTablesAndColumns(cnn, schema::Database::Com);
-            if (!faltan.isEmpty())
-                pendiente << e.Empresa + QStringLiteral(": ") + faltan.join(QStringLiteral(", "));
+            const TFaltaEsquema com = FaltaDelEsquema(cnn, schema::Database::Com);
+            falta.tablasYColumnas << com.tablasYColumnas;
+            falta.rangos << com.rangos;
+            falta.objetos << com.objetos;
+            falta.datos << com.datos;
+            const QString de = QStringLiteral(" de la base de datos de ") + e.Empresa + QStringLiteral(": ");
+            if (!falta.tablasYColumnas.isEmpty())
+                pendiente << QStringLiteral(
+                                 "Se agregarán las tablas y columnas que le faltan a la base de datos "
+                                 "de ") +
+                                 e.Empresa + QStringLiteral(": ") +
+                                 falta.tablasYColumnas.join(QStringLiteral(", "));
+            if (!falta.rangos.isEmpty())
+                pendiente << QStringLiteral("Se agregarán los rangos de las cantidades de las tablas") + de +
+                                 enumerar(falta.rangos);
+            if (!falta.objetos.isEmpty())
+                pendiente << QStringLiteral("Se agregarán los índices, disparadores y vistas") + de +
+                                 enumerar(falta.objetos);
+            if (!falta.datos.isEmpty())
+                pendiente << QStringLiteral("Se completarán los datos de búsqueda") + de +
+                                 enumerar(falta.datos);
+            if (facturado)
+                pendiente << QStringLiteral("Se completará lo facturado de los créditos de la empresa ") +
+                                 e.Empresa;
+            QString raiz = ctx.RutaInstalacion;
+            if (!raiz.endsWith(u'/'))
+                raiz += u'/';
+            const bool principal = e.Empresa == QLatin1String("Principal");
+            if (const QStringList plantillas =
+                    PlantillasPorInstalar(raiz, principal ? raiz : raiz + e.Empresa + u'/');
+                !plantillas.isEmpty())
+                pendiente << QStringLiteral("Se instalarán las plantillas de fábrica de esta versión de la "
+                                            "empresa ") +
+                                 e.Empresa + QStringLiteral(": ") + enumerar(plantillas);
         }
     } catch (const DbError& e) {
         platform::logWarning(QStringLiteral("Actualizador"), e.message());
+    } catch (const std::exception& e) {
+        platform::logWarning(QStringLiteral("Actualizador"), QString::fromUtf8(e.what()));
     }
     return pendiente;
 }

@@ -50,9 +50,12 @@ QString LineaLog(const QDateTime& momento, const QString& mensaje);
 // Throws TErrorArranque or platform::db::DbError.
 QString LeerVersionSistema(TContexto& ctx);
 
-// What the companies' main and Com databases lack of today's schema, one line per company that
-// lacks anything ("Principal: Tbl_X, Tbl_Y.Columna"): an earlier build at this same version made
-// them. Empty when none lacks anything or they cannot be read (the run then says why).
+// What the run would bring to the installation, one line per company and kind as the welcome page
+// shows it ("Se agregarán las tablas y columnas que le faltan a la base de datos de Principal:
+// Tbl_X, Tbl_Y.Columna"): what the companies' main and Com databases lack of today's schema
+// (tables, columns, ranges, indexes, triggers, views, filled copies, invoiced amounts) and the
+// factory templates of this build their folders lack. An earlier build at this same version made
+// them so. Empty when nothing is missing or they cannot be read (the run then says why).
 // `ctx` has its ini read; its connections are left as they were.
 QStringList EsquemaPendiente(TContexto& ctx);
 

@@ -3,7 +3,6 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -72,6 +71,11 @@ public:
                 objetos_.insert(r.at(0).toString().toLower());
                 indices_[r.at(1).toString().toLower()] << r.at(0).toString().toLower();
             }
+            for (const QVariantList& r : rowValues(
+                     cnn_, QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = "
+                                          "t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                                          "NOT t.tgisinternal AND n.nspname = current_schema()")))
+                objetos_.insert(r.at(0).toString().toLower());
             return;
         }
         for (const QVariantList& r :
@@ -92,6 +96,19 @@ public:
     bool tieneTabla(const QString& n) const { return tablas_.contains(n.toLower()); }
     bool tieneVista(const QString& n) const { return vistas_.contains(n.toLower()); }
     bool tieneObjeto(const QString& n) const { return objetos_.contains(n.toLower()) || tieneTabla(n); }
+
+    // The columns of every table at once: one catalogue query instead of one per table, which on
+    // the server costs more than the rest of a comparison.
+    void leerColumnas() {
+        if (!d_.hasInformationSchema())
+            return;
+        for (const QVariantList& r :
+             rowValues(cnn_, QStringLiteral(
+                                 "SELECT table_name, column_name, data_type, character_maximum_length FROM "
+                                 "information_schema.columns WHERE table_schema = current_schema()")))
+            columnas_[r.at(0).toString().toLower()].insert(r.at(1).toString().toLower(),
+                                                           {r.at(2).toString().toUpper(), r.at(3).toInt()});
+    }
 
     // The columns of an existing table.
     const QHash<QString, Columna>& columnas(const QString& tabla) {
@@ -120,10 +137,7 @@ public:
     // What marks a view as made from today's text: SQLite keeps the statement itself; PostgreSQL
     // rewrites it, so the view carries the digest of our text as its comment.
     QString firma(const schema::Table& v) const {
-        const QString sql = schema::viewStatement(v);
-        if (!d_.rewritesViews())
-            return sql;
-        return QString::fromLatin1(QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1).toHex());
+        return d_.rewritesViews() ? schema::viewSignature(v) : schema::viewStatement(v);
     }
     bool vistaAlDia(const schema::Table& v) const {
         return vistas_.value(v.name.toLower()) == firma(v) && tieneVista(v.name);
@@ -192,9 +206,21 @@ public:
     // other columns is dropped with its triggers, to be made again and filled. PostgreSQL indexes
     // each column on its own, and those go and come as indexes.
     bool rehacerBusqueda(const schema::Table& t) {
+        if (busquedaAlDia(t))
+            return false;
+        const QString fts = Dialect::trigramTable(t.name);
+        for (const char* cola : {"_ai", "_ad", "_au"})
+            exec(cnn_, "DROP TRIGGER IF EXISTS " + fts + QLatin1String(cola));
+        exec(cnn_, "DROP TABLE " + fts);
+        leer();
+        return true;
+    }
+
+    // Whether SQLite's text search table of `t`, when there is one, is over today's columns.
+    bool busquedaAlDia(const schema::Table& t) const {
         const QString fts = Dialect::trigramTable(t.name);
         if (d_.trigramInLike() || t.search.isEmpty() || !tieneTabla(fts))
-            return false;
+            return true;
         QStringList hoy, antes;
         for (const QString& c : schema::searchedColumns(t, d_))
             hoy << c.toLower();
@@ -202,13 +228,7 @@ public:
              rowValues(cnn_, QStringLiteral("SELECT lower(name) FROM pragma_table_info(:t)"),
                        {{QStringLiteral("t"), fts}}))
             antes << r.at(0).toString();
-        if (hoy == antes)
-            return false;
-        for (const char* cola : {"_ai", "_ad", "_au"})
-            exec(cnn_, "DROP TRIGGER IF EXISTS " + fts + QLatin1String(cola));
-        exec(cnn_, "DROP TABLE " + fts);
-        leer();
-        return true;
+        return hoy == antes;
     }
 
     // Whether a column's type changes in place; else the table is written anew.
@@ -221,7 +241,7 @@ private:
     const Dialect& d_;
     QHash<QString, QString> tablas_;
     QHash<QString, QString> vistas_;      // name → what marks its text
-    QSet<QString> objetos_;               // indexes, triggers
+    QSet<QString> objetos_;               // indexes, triggers (PostgreSQL's too, by name alone)
     QHash<QString, QStringList> indices_; // table → its indexes
     QHash<QString, QHash<QString, Columna>> columnas_;
 };
@@ -342,7 +362,7 @@ struct Creado {
 };
 Creado objetoDe(const QString& sql) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^CREATE (UNIQUE INDEX|INDEX|VIRTUAL TABLE|TRIGGER) IF NOT EXISTS (\w+))"));
+        QStringLiteral(R"(^CREATE (UNIQUE INDEX|INDEX|VIRTUAL TABLE|TABLE|TRIGGER) IF NOT EXISTS (\w+))"));
     const auto m = re.match(sql);
     if (!m.hasMatch())
         return {};
@@ -351,7 +371,9 @@ Creado objetoDe(const QString& sql) {
                            : k == QLatin1String("INDEX")      ? QStringLiteral("Creando índice ")
                            : k == QLatin1String("VIRTUAL TABLE")
                                ? QStringLiteral("Creando búsqueda de texto ")
-                               : QString()};
+                           // a table kept beside the table (pieces of its texts)
+                           : k == QLatin1String("TABLE") ? QStringLiteral("Creando tabla ")
+                                                         : QString()};
 }
 
 } // namespace
@@ -516,6 +538,76 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
     }
     tx.commit();
     return cambios;
+}
+
+} // namespace actualizador
+
+namespace actualizador {
+
+TFaltaEsquema FaltaDelEsquema(Connection& cnn, schema::Database base) {
+    const Dialect& d = cnn.dialect();
+    // Read in one snapshot, and nothing of it kept: the catalogue's reading quiets the server's
+    // notices for its transaction only.
+    Transaction tx(cnn);
+    Catalogo cat(cnn);
+    cat.leerColumnas();
+    const QSet<QString> guardas = schema::rangeGuards(cnn);
+    static const QRegularExpression creaDisparador(
+        QStringLiteral(R"(^CREATE TRIGGER (?:IF NOT EXISTS )?(\w+))"));
+    const auto hay = [&](const QString& sql, const Params& p = {}) { return first(cnn, sql, p).has_value(); };
+    TFaltaEsquema f;
+    for (const schema::Table& t : schema::tablesOf(base)) {
+        if (!t.viewSql.isEmpty()) {
+            if (!cat.vistaAlDia(t))
+                f.objetos << QStringLiteral("vista ") + t.name;
+            continue;
+        }
+        if (!cat.tieneTabla(t.name)) {
+            f.tablasYColumnas << t.name;
+            continue;
+        }
+        const auto& existentes = cat.columnas(t.name);
+        for (const schema::Column& c : t.columns) {
+            const auto it = existentes.find(c.name.toLower());
+            if (it == existentes.end())
+                f.tablasYColumnas << t.name + u'.' + c.name;
+            else if (debeCambiar(c, *it, d))
+                f.tablasYColumnas << QStringLiteral("tipo de ") + t.name + u'.' + c.name;
+        }
+        bool sinRango = false;
+        for (const schema::Column* c : schema::rangesLacking(t, guardas, d.oneCheckPerTable()))
+            sinRango = sinRango || existentes.contains(c->name.toLower());
+        if (sinRango)
+            f.rangos << t.name;
+        if (!cat.busquedaAlDia(t))
+            f.objetos << QStringLiteral("búsqueda de texto de ") + t.name;
+        for (const QString& sql : schema::tableStatements(t, d)) {
+            QString nombre = objetoDe(sql).nombre;
+            if (const auto m = creaDisparador.match(sql); m.hasMatch())
+                nombre = m.captured(1);
+            if (!nombre.isEmpty() && !cat.tieneObjeto(nombre))
+                f.objetos << nombre;
+        }
+        // The copies and pieces the triggers keep from now on, for the rows already there.
+        for (const schema::Table::FoldedSearch& p : t.foldSearch)
+            if (existentes.contains(p.folded.toLower()) &&
+                hay("SELECT 1 FROM " + t.name + " WHERE " + p.folded + " IS NULL AND " + p.column +
+                    " IS NOT NULL LIMIT 1"))
+                f.datos << t.name + u'.' + p.folded;
+        // A pieces table is filled once, when it is empty and some row has a piece to give.
+        const auto piezas = [&](const QString& tabla, const QString& columna, int largo) {
+            if (cat.tieneTabla(tabla) && existentes.contains(columna.toLower()) &&
+                !hay("SELECT 1 FROM " + tabla + " LIMIT 1") &&
+                hay("SELECT 1 FROM " + t.name + " WHERE length(" + columna + ") >= :largo LIMIT 1",
+                    {{QStringLiteral("largo"), largo}}))
+                f.datos << tabla;
+        };
+        if (!t.firstHolders.isEmpty())
+            piezas(schema::firstHoldersTable(t.name), t.firstHolders, 3);
+        for (const QString& c : t.shortTexts)
+            piezas(schema::shortTextTable(t.name), c, 1);
+    }
+    return f;
 }
 
 } // namespace actualizador

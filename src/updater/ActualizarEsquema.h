@@ -18,4 +18,18 @@ namespace actualizador {
 QStringList ActualizarEsquema(platform::db::Connection& cnn, schema::Database base,
                               const std::function<void(const QString&)>& estado = {});
 
+// What ActualizarEsquema would bring to a database, read without changing it.
+struct TFaltaEsquema {
+    QStringList tablasYColumnas; // "Tbl_X", "Tbl_Y.Columna", "tipo de Tbl_Y.Columna"
+    QStringList rangos;          // tables with an amount column whose range is not held
+    QStringList objetos;         // indexes, triggers, text searches and views, by name
+    QStringList datos;           // copies and pieces the triggers keep, not yet made for the rows there
+    bool vacia() const {
+        return tablasYColumnas.isEmpty() && rangos.isEmpty() && objetos.isEmpty() && datos.isEmpty();
+    }
+};
+// Compares the database with what today's schema declares for it. A statement it cannot run
+// throws platform::db::DbError.
+TFaltaEsquema FaltaDelEsquema(platform::db::Connection& cnn, schema::Database base);
+
 } // namespace actualizador

@@ -371,7 +371,8 @@ void TFrmPrincipal::FormCreate() {
     }
     Label1->setText(QStringLiteral("Actualización QUVO Punto de Venta ") + VersionActualizada);
     // The version alone does not say a database is whole: an earlier build at this version may
-    // have made it without today's tables, and then the run goes on to add them.
+    // have made it without today's tables, ranges, indexes, filled copies or templates, and then
+    // the run goes on to bring them.
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema)
         pendiente_ = EsquemaPendiente(ctx_);
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema && pendiente_.isEmpty()) {
@@ -470,9 +471,7 @@ void TFrmPrincipal::MostrarDescripciones() {
                                 [this](const QString& resumen, const QString& mensaje, const QString& infoAct,
                                        TTipoDescripcion tipo) { DescAdd(resumen, mensaje, infoAct, tipo); });
     for (const QString& p : pendiente_)
-        DescAdd(QStringLiteral("Estructura"),
-                QStringLiteral("Se agregarán las tablas y columnas que le faltan a la base de datos de ") + p,
-                {}, TTipoDescripcion::QVD_Correcion);
+        DescAdd(QStringLiteral("Estructura"), p, {}, TTipoDescripcion::QVD_Correcion);
     Memo2->clear();
     auto celda = [this](int r, int c) {
         const QTableWidgetItem* item = Grid->item(r, c);

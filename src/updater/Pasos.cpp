@@ -183,6 +183,10 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
         if (!b.cnn)
             continue;
         try {
+            // What the statements fill for the rows already there is told first: the structure's
+            // own changes are told as they are made.
+            for (const QString& d : FaltaDelEsquema(*b.cnn, b.esquema).datos)
+                log(ctx, QStringLiteral("Completando ") + d);
             ActualizarEsquema(*b.cnn, b.esquema, [&](const QString& c) {
                 estado(ctx, c + QStringLiteral("..."));
                 log(ctx, c);
@@ -200,7 +204,12 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
     // structure has its column.
     if (ctx.cnn && !ctx.estacionCliente)
         PasoGuardado(ctx, *ctx.cnn, 6, QStringLiteral("No se pudo completar lo facturado de los créditos"),
-                     [&] { CompletaCantidadFacturada(*ctx.cnn); });
+                     [&] {
+                         if (!FaltaCantidadFacturada(*ctx.cnn))
+                             return;
+                         log(ctx, QStringLiteral("Completando lo facturado de los créditos"));
+                         CompletaCantidadFacturada(*ctx.cnn);
+                     });
     if (ctx.cnnAne) {
         log(ctx, QStringLiteral("Actualizando catálogos del SAT"));
         PasoGuardado(ctx, *ctx.cnnAne, 5, QStringLiteral("No se pudieron agregar los catálogos del SAT"),
@@ -214,7 +223,8 @@ void CompletarInstalacion(ContextoActualizacion& ctx) {
     const QString sistema = ctx.carpetaEmpresa.isEmpty() ? raiz : raiz + ctx.carpetaEmpresa + u'/';
     log(ctx, QStringLiteral("Agregando archivos nuevos"));
     try {
-        InstalarPlantillasDeFabrica(raiz, sistema);
+        for (const QString& p : InstalarPlantillasDeFabrica(raiz, sistema))
+            log(ctx, QStringLiteral("Instalando plantilla ") + p);
     } catch (const std::exception& e) {
         log(ctx, QStringLiteral(" - Error en el proceso 4; No se pudieron copiar las plantillas: ") +
                      QString::fromUtf8(e.what()));

@@ -126,6 +126,24 @@ TEST_P(CopiaTabla, AmountsOutsideTheirRangeAreCopiedEmptyAndLogged) {
             .toStdString());
 }
 
+// An amount an older file kept as text is read as the imports read a cell: "," separates the
+// thousands and "." the decimals.
+TEST_P(CopiaTabla, AnAmountKeptAsTextIsReadAsTheImportsReadIt) {
+    fuente->tabla(QStringLiteral("Tbl_App_Vendedores"), kVendedor,
+                  {{1, "Uno", "1,500"}, {2, "Dos", " 2.5 "}, {3, "Tres", "12,345.75"}});
+
+    EXPECT_TRUE(copiar(copiaVendedores()));
+
+    const std::pair<int, double> esperados[] = {{1, 1500}, {2, 2.5}, {3, 12345.75}};
+    for (const auto& [id, cantidad] : esperados)
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT Sobrecomision FROM Tbl_App_Vendedores WHERE Id = :id"),
+                               {{QStringLiteral("id"), id}})
+                             .toDouble(),
+                         cantidad)
+            << id;
+    EXPECT_EQ(run->ValoresIlegibles, 0);
+}
+
 TEST_P(CopiaTabla, AnEmptySourceEmptiesTheTargetAndLeavesTheCounter) {
     sql(QStringLiteral("INSERT INTO Tbl_App_Vendedores (Id, Nombre) VALUES (40, 'Antes')"));
     const qint64 antes = consecutivo(5);

@@ -487,16 +487,21 @@ TEST_P(Cobro, ForcedChoicesSendTheCashierBackToTheBox) {
 }
 
 TEST_P(Cobro, TheTicketIsCheckedBeforeTheBoxOpens) {
-    // No lines, or a total of 0 without right 137: nothing opens and nothing is said.
+    // No lines: nothing opens and nothing is said. A total of 0 without right 137: nothing opens,
+    // and the cashier reads why.
     total = 0;
     lineas = {};
     caja->AcCobrar->trigger();
     EXPECT_TRUE(caja->isHidden());
+    EXPECT_TRUE(dialogos.messages().isEmpty());
     lineas = {{QStringLiteral("0"), 1, 0}};
     sinPermiso = {ModCobrarVentasEnCero};
     caja->AcCobrar->trigger();
     EXPECT_TRUE(caja->isHidden());
-    EXPECT_TRUE(dialogos.messages().isEmpty());
+    EXPECT_EQ(
+        dialogos.messages(),
+        QStringList{QStringLiteral(
+            "El total de la venta es $0.00 y no tienes el permiso \"Cobrar ventas en cero\", gracias!")});
 
     sql(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Costo, Precio1, IEPS, Grabable, Inactivo, "
                        "TasaCero) VALUES (5, 'Aceite', 60, 80, 0, TRUE, FALSE, FALSE)"));

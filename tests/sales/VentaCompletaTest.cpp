@@ -700,6 +700,45 @@ TEST_P(VentaCompleta, UnTicketEnCeroPorUnaOfertaPideElDerechoDeCobrarEnCero) {
     }
 }
 
+// A product whose price at the level sold is empty (as a restore keeps a price it could not read)
+// is never charged at $0.00: the charge names it, with the right to charge at zero or without it,
+// and nothing is saved. A price of 0 that is there asks for that right, and says so.
+TEST_P(VentaCompleta, UnProductoSinPrecioNoSeCobraYSeNombra) {
+    producto(753, {{QStringLiteral("Nombre"), QStringLiteral("Arroz a granel")},
+                   {QStringLiteral("Precio1"), QVariant(QMetaType::fromType<double>())}});
+    producto(754, {{QStringLiteral("Nombre"), QStringLiteral("Muestra gratis")},
+                   {QStringLiteral("Precio1"), 0.0}});
+    const QString sinPrecio =
+        QStringLiteral("El producto \"Arroz a granel\" no tiene precio de venta en el Precio1: "
+                       "captúralo en su ficha antes de cobrarlo, gracias!");
+    const QString enCero = QStringLiteral(
+        "El total de la venta es $0.00 y no tienes el permiso \"Cobrar ventas en cero\", gracias!");
+    const struct {
+        const char* caso;
+        bool derecho;
+        const char* codigo;
+        QString mensaje;
+    } casos[] = {{"sin precio, con el derecho", true, "753", sinPrecio},
+                 {"sin precio, sin el derecho", false, "753", sinPrecio},
+                 {"en cero, sin el derecho", false, "754", enCero}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.derecho)
+            quitarModulo(ModCobrarVentasEnCero);
+        TFrmVentas* v = abrir();
+        escanear(v, QString::fromLatin1(c.codigo));
+        ASSERT_EQ(v->RowCount(), 3);
+        const int antes = dialogos.messages().size();
+        escanear(v, QString());
+        EXPECT_FALSE(v->PagoVisible());
+        ASSERT_EQ(dialogos.messages().size(), antes + 1);
+        EXPECT_EQ(dialogos.lastMessage(), c.mensaje);
+        EXPECT_EQ(ventas(), 0);
+        dialogos.queueYes(); // closing with the lines still captured
+        v->close();
+    }
+}
+
 // Whatever brought a ticket below zero, the counter neither opens the charge on it nor saves it.
 TEST_P(VentaCompleta, UnTicketBajoCeroNoSeCobraNiSeGuarda) {
     TFrmVentas* v = abrir();

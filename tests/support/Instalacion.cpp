@@ -688,6 +688,20 @@ void PruebaBase::esperarSesionBloqueada() {
     EXPECT_FALSE(limite.hasExpired()) << "ninguna sesión llegó a esperar";
 }
 
+void vaciarBase(platform::db::Connection& cnn) {
+    using namespace platform::db;
+    if (cnn.engine() == Engine::SQLite) {
+        const Target t = cnn.target();
+        cnn.close();
+        for (const char* cola : {"", "-wal", "-shm"})
+            QFile::remove(t.location + QLatin1String(cola));
+        cnn.create(t);
+        return;
+    }
+    exec(cnn, QStringLiteral("DROP SCHEMA public CASCADE"));
+    exec(cnn, QStringLiteral("CREATE SCHEMA public"));
+}
+
 void perderSesion(platform::db::Connection& cnn) {
     using namespace platform::db;
     if (cnn.engine() != Engine::PostgreSQL) {

@@ -69,6 +69,10 @@ protected:
 // another session; a SQLite file has no server, so its connection is closed.
 void perderSesion(platform::db::Connection& cnn);
 
+// Empties a database to lay another build's down on it: a SQLite file is written anew, a server
+// database loses its schema and all it held.
+void vaciarBase(platform::db::Connection& cnn);
+
 // Base fixture of database tests: one installation per test, parameterised by engine.
 class PruebaBase : public PruebaPorMotor {
 protected:

@@ -1,12 +1,15 @@
 #include "EscenarioActualizacion.h"
 
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
+#include "support/RutaDeCompilacion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace platform::db;
 
@@ -21,6 +24,47 @@ void escribir(const QString& ruta, const QByteArray& contenido) {
 }
 
 const QRegularExpression kNombreServidor(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+
+QByteArray leerArchivo(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + ruta.toStdString());
+    return f.readAll();
+}
+
+// Empties a database and runs an earlier build's statements and first rows on it, as that build's
+// installer did: statements end with ";" and an empty line, each first row is one line.
+void crearComo(Connection& cnn, const QString& archivo) {
+    prueba::vaciarBase(cnn);
+    const QString texto = QString::fromUtf8(leerArchivo(archivo));
+    const qsizetype filas = texto.indexOf(QStringLiteral("-- First rows.\n"));
+    QStringList sentencias;
+    // The statements part opens with a comment line of its own.
+    const QString estructura = texto.left(filas).section(u'\n', 1);
+    for (const QString& s : estructura.split(QStringLiteral(";\n\n")))
+        if (!s.trimmed().isEmpty())
+            sentencias << s.trimmed();
+    QSet<QString> tablas;
+    for (const QString& l : texto.mid(filas).split(u'\n'))
+        if (l.startsWith(QStringLiteral("INSERT INTO "))) {
+            sentencias << l.chopped(1);
+            if (l.section(u'(', 1, 1)
+                    .section(u')', 0, 0)
+                    .split(QStringLiteral(", "))
+                    .contains(QStringLiteral("Id")))
+                tablas.insert(l.section(u' ', 2, 2));
+        }
+    Transaction tx(cnn);
+    if (const QString callar = cnn.dialect().quietNotices(); !callar.isEmpty())
+        exec(cnn, callar);
+    for (const QString& s : sentencias)
+        exec(cnn, s);
+    // The rows came with their keys: a server's counters start after them, as the installer left them.
+    for (const QString& t : tablas)
+        if (const QString resync = cnn.dialect().resyncAutoId(t, QStringLiteral("Id")); !resync.isEmpty())
+            exec(cnn, resync);
+    tx.commit();
+}
 
 } // namespace
 
@@ -57,6 +101,23 @@ Target EscenarioActualizacion::destino(const QString& base) const {
     inst.preparar(ctx);
     LeerIni(ctx);
     return ctx.destinoBase(base + QStringLiteral(".db"));
+}
+
+void EscenarioActualizacion::instalarAnterior() {
+    const QString carpeta = rutaDeCompilacion(QUVO_INSTALACION_ANTERIOR) + u'/';
+    const QString motor =
+        inst.motor() == Engine::SQLite ? QStringLiteral("sqlite/") : QStringLiteral("postgres/");
+    const std::pair<const char*, const char*> bases[] = {{"QUVO_Tendalo", "main"},
+                                                         {"QUVO_Com_Tendalo", "com"}};
+    for (const auto& [base, archivo] : bases) {
+        Connection cnn(QStringLiteral("escenario"));
+        cnn.open(destino(QString::fromLatin1(base)));
+        crearComo(cnn, carpeta + motor + QString::fromLatin1(archivo) + QStringLiteral(".sql"));
+    }
+    const QString plantillas = carpeta + QStringLiteral("plantillas/");
+    for (const QString& p : QDir(plantillas).entryList(QDir::Files))
+        for (const QString& d : {QStringLiteral("Compartido/RestoreReports/"), QStringLiteral("Reportes/")})
+            escribir(raiz() + d + p, leerArchivo(plantillas + p));
 }
 
 void EscenarioActualizacion::agregarEmpresa(const QString& empresa, const QString& base) {

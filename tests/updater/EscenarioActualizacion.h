@@ -25,6 +25,9 @@ public:
     // Where a database file of the installation's folder lives ("QUVO_Tendalo_Norte").
     platform::db::Target destino(const QString& base) const;
 
+    // Lays the principal's main and Com databases and the factory templates down as the build
+    // before this release's schema changes installed them (tests/updater/instalacion_anterior).
+    void instalarAnterior();
     // A company whose main and Com databases are copies of the principal's.
     void agregarEmpresa(const QString& empresa, const QString& base);
     // Only its row in the companies table.

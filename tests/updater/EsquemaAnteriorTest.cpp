@@ -28,16 +28,7 @@ QString fuenteAnterior() {
 
 // Empties a database and gives it the tables of the earlier build.
 void crearAnterior(Connection& cnn, schema::Database base) {
-    if (cnn.engine() == Engine::SQLite) {
-        const Target t = cnn.target();
-        cnn.close();
-        for (const char* cola : {"", "-wal", "-shm"})
-            QFile::remove(t.location + QLatin1String(cola));
-        cnn.create(t);
-    } else {
-        exec(cnn, QStringLiteral("DROP SCHEMA public CASCADE"));
-        exec(cnn, QStringLiteral("CREATE SCHEMA public"));
-    }
+    prueba::vaciarBase(cnn);
     for (const QString& s :
          schema::createStatements(schema::parseTables(fuenteAnterior()), base, cnn.dialect(), false))
         exec(cnn, s);

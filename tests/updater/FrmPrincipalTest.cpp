@@ -2,10 +2,12 @@
 
 #include "platform/core/Clock.h"
 #include "platform/db/Sql.h"
+#include "schema/Schema.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "support/RutaDeCompilacion.h"
 #include "support/ScriptedDialogs.h"
+#include "updater/ActualizarEsquema.h"
 #include "updater/FrmPrincipal.h"
 
 #include <QApplication>
@@ -368,6 +370,79 @@ TEST_P(Ventana, ATargetVersionInstallationLackingTablesIsCompletedByAPlainRun) {
     EXPECT_EQ(w->LblResultado->text(), kAplicada);
 
     // Whole now: the next start finds it up to date.
+    w = ventana();
+    w->show();
+    EXPECT_EQ(w->PaginaActual(), w->P0);
+    EXPECT_EQ(w->LblResultado->text(), kNadaQueActualizar);
+}
+
+// An installation the build before this release installed, at this same version, lacks only what
+// the tables and columns do not show: the amounts' ranges, the first holders' table and its rows,
+// and two receipts' templates. The window lists them and a plain run, as scripts/actualizar
+// starts it, brings every one; the next start finds nothing to do.
+TEST_P(Ventana, AnInstallationOfTheBuildBeforeIsBroughtUpByAPlainRun) {
+    esc->instalarAnterior();
+    esc->sqlPrincipal(QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, CodigoDeBarras) VALUES (5, "
+                                     "'Martillo de uña', '750100')"));
+    const auto ventana = [this] {
+        TOpcionesVentana op;
+        op.raiz = esc->raiz();
+        op.carpetaPaquete = esc->carpetaPaquete();
+        op.prefijoPostgres = esc->inst.prefijo();
+        return std::make_unique<TFrmPrincipal>(op);
+    };
+    w = ventana();
+    w->show();
+    ASSERT_EQ(w->PaginaActual(), w->P1) << w->LblResultado->text().toStdString();
+    const QString notas = w->Memo2->toPlainText();
+    for (const char* falta :
+         {"Se agregarán los rangos de las cantidades de las tablas de la base de datos de Principal: ",
+          "Se agregarán los índices, disparadores y vistas de la base de datos de Principal: ",
+          "Se instalarán las plantillas de fábrica de esta versión de la empresa Principal: "
+          "NotaPagoCreditoLaser.xml, NotaPagoCreditoMini.xml"})
+        EXPECT_TRUE(notas.contains(QString::fromUtf8(falta))) << falta << '\n' << notas.toStdString();
+
+    w->BtnSiguiente->click();
+    w->RbServer->click();
+    w->BtnSiguiente->click();
+    w->BtnSiguiente->click();
+    ASSERT_EQ(w->PaginaActual(), w->P0) << w->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(w->LblResultado->text(), kAplicada);
+    const QString log = w->Memo1->toPlainText();
+    for (const char* hecho :
+         {"Creando rangos de tabla Tbl_App_Productos",
+          "Creando tabla Tbl_App_Productos_Primeros de tabla Tbl_App_Productos",
+          "Instalando plantilla NotaPagoCreditoMini.xml", "Instalando plantilla NotaPagoCreditoLaser.xml"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(hecho))) << hecho << '\n' << log.toStdString();
+    EXPECT_EQ(esc->version(QStringLiteral("QUVO_Tendalo")), QStringLiteral("8.1"));
+
+    // What a new installation of this build holds.
+    prueba::InstalacionPrueba nueva(GetParam());
+    const auto nuevo = nueva.abrir();
+    TContexto ctx;
+    esc->inst.preparar(ctx);
+    LeerIni(ctx);
+    platform::db::Connection cnn(QStringLiteral("prueba"));
+    cnn.open(esc->destino(QStringLiteral("QUVO_Tendalo")));
+    EXPECT_EQ(schema::rangeGuards(cnn), schema::rangeGuards(nuevo->cnn));
+    EXPECT_TRUE(FaltaDelEsquema(cnn, schema::Database::Main).vacia());
+    EXPECT_EQ(
+        platform::db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos_Primeros WHERE "
+                                                 "Id = 5"))
+            .toInt(),
+        platform::db::scalar(cnn,
+                             QStringLiteral("SELECT COUNT(DISTINCT Texto) FROM Tbl_App_Productos_Primeros"))
+            .toInt());
+    EXPECT_GT(
+        platform::db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos_Primeros")).toInt(),
+        0);
+    for (const QString& p :
+         {QStringLiteral("NotaPagoCreditoMini.xml"), QStringLiteral("NotaPagoCreditoLaser.xml")})
+        for (const QString& d : {QStringLiteral("Compartido/RestoreReports/"), QStringLiteral("Reportes/")})
+            EXPECT_EQ(esc->leer(esc->raiz() + d + p), esc->leer(QStringLiteral(":/RestoreReports/") + p))
+                << d.toStdString() << p.toStdString();
+    EXPECT_TRUE(EsquemaPendiente(ctx).isEmpty()) << EsquemaPendiente(ctx).join(u'\n').toStdString();
+
     w = ventana();
     w->show();
     EXPECT_EQ(w->PaginaActual(), w->P0);

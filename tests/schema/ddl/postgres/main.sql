@@ -3030,12 +3030,16 @@ C.Precio2, C.Precio3, C.Precio4, C.Precio5, C.Grabable, C.Color, C.Equivalencia
 FROM TblCat_Semejantes B LEFT JOIN Tbl_App_Productos C ON B.Producto = C.Id
 ORDER BY C.Nombre;
 
+COMMENT ON VIEW View_Partes2 IS '904420b5191d83d808f0634f3046534edd3266cd';
+
 CREATE OR REPLACE VIEW View_App_Mercancias AS
 SELECT F.Id AS Familia,
 COALESCE((SELECT SUM(P.Costo * (P.Existencia + COALESCE((SELECT SUM(E.Existencia)
 FROM Tbl_App_Existencias E WHERE E.Producto = P.Id), 0)))
 FROM Tbl_App_Productos P WHERE P.Familia = F.Id AND P.TipoProducto NOT IN (3, 5)), 0) AS Total
 FROM Tbl_App_Familias F;
+
+COMMENT ON VIEW View_App_Mercancias IS 'bea95f9b45a265c1e9f32dbdb3cf99d3ed796cb6';
 
 CREATE OR REPLACE VIEW View_App_Datos AS
 SELECT (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 2) AS NombreEmpresa,
@@ -3061,6 +3065,8 @@ SELECT (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 2) AS NombreEmpresa,
 (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 144) AS CodigoPostal,
 (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 145) AS Municipio,
 (SELECT Valor FROM Tbl_App_Configuracion WHERE Id = 146) AS Regimen;
+
+COMMENT ON VIEW View_App_Datos IS '9e4bac2b42464da77a2293b41c6153dfbda675d9';
 
 CREATE OR REPLACE VIEW View_App_NotasTodas AS
 SELECT S.Id, S.Total, S.Fecha, S.Tipo, S.Descuento, S.Efectivo, S.Cambio, S.Factura, S.Iva, S.Credito,
@@ -3088,6 +3094,8 @@ SUBSTR(CAST(S.FechaCancelacion AS TEXT), 1, 4) || ' ' ||
 SUBSTR(CAST(S.FechaCancelacion AS TEXT), 12, 5) AS fechacancelacion
 FROM Tbl_App_SaldosCanceladas S;
 
+COMMENT ON VIEW View_App_NotasTodas IS 'a370cc1d2a57192387d08dc62cdbc5c707e72b1a';
+
 CREATE OR REPLACE VIEW View_App_KardexTodas AS
 SELECT Id, Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial,
 Vendedor,
@@ -3102,6 +3110,8 @@ Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, Unidad, ExAct, A
 Monedero,
 MonederoId, ISH, TotalISH, SubTotalIVA, Movimiento, PendientesEntrega, Descuento, PrecioEspecialSIVA
 FROM Tbl_App_KardexCanceladas;
+
+COMMENT ON VIEW View_App_KardexTodas IS 'c0b0c69fe8384f9b9b3788bf94860cea71956e36';
 
 CREATE OR REPLACE VIEW View_App_RemisionesTodas AS
 SELECT R.Id, R.Total, R.Fecha, R.Tipo, R.Descuento, R.Efectivo, R.Cambio, R.Factura, R.Iva, R.Credito,
@@ -3128,6 +3138,8 @@ SUBSTR(CAST(R.FechaCancelacion AS TEXT), 1, 4) || ' ' ||
 SUBSTR(CAST(R.FechaCancelacion AS TEXT), 12, 5) AS fechacancelacion
 FROM Tbl_App_SaldosRemisionesCanceladas R;
 
+COMMENT ON VIEW View_App_RemisionesTodas IS 'c3e158905cbf0d702381e083a71b5c7147cfcf74';
+
 CREATE OR REPLACE VIEW View_App_KardexRemisionesTodas AS
 SELECT Id, Codigo, Nombre, Precio, Cantidad, Subtotal, Total, Fecha, Tipo, Saldo, Costo, PrecioEspecial,
 Vendedor,
@@ -3140,6 +3152,8 @@ Vendedor,
 Proveedor, Iva, PrecioSIVA, TotalIVA, Usuario, Corte, Comision, IEPS, TotalIEPS, ISH, TotalISH,
 SubTotalIVA, Descuento
 FROM Tbl_App_KardexRemisionesCanceladas;
+
+COMMENT ON VIEW View_App_KardexRemisionesTodas IS '39a815fc5e7e38d4556b8808f421c68dd1b7f1eb';
 
 CREATE OR REPLACE VIEW View_App_FacturasTodas AS
 SELECT S.Id, S.Total, S.Fecha, S.Tipo, S.Descuento, S.Efectivo, S.Cambio, S.Factura, S.Iva, S.Credito,
@@ -3160,16 +3174,22 @@ S.FechaCancelacion, S.UsuarioCancelacion,
 S.SerieFactura
 FROM Tbl_App_SaldosFacturasCanceladas S;
 
+COMMENT ON VIEW View_App_FacturasTodas IS 'd7fc91e22827278bad8e72d586096aaf47f94bd3';
+
 CREATE OR REPLACE VIEW View_App_SaldosConCosto AS
 SELECT S.Id, S.Fecha, S.Cliente, S.Total,
 COALESCE((SELECT SUM(K.Costo * K.Cantidad) FROM Tbl_App_Kardex K WHERE K.Saldo = S.Id), 0) AS CostoNota,
 S.TotalIVA, S.TotalIEPS, S.SubTotal, S.Credito, S.Tipo
 FROM Tbl_App_Saldos S;
 
+COMMENT ON VIEW View_App_SaldosConCosto IS '5ef2e60eb53cbbd0ebe52dfa35ad09cf6c073d40';
+
 CREATE OR REPLACE VIEW View_App_KardexPCorte AS
 SELECT Id, Saldo, Fecha, Tipo, Usuario, Codigo, Nombre, Cantidad, Precio, PrecioSIVA, Subtotal, SubTotalIVA,
 Iva, TotalIVA, IEPS, TotalIEPS, ISH, TotalISH, Corte
 FROM Tbl_App_Kardex;
+
+COMMENT ON VIEW View_App_KardexPCorte IS '19002853a23ba5260853f297d8fee0eca91b64c4';
 
 CREATE OR REPLACE VIEW View_App_KardexProducto AS
 SELECT K.Codigo AS CodProd, K.Fecha, K.Saldo AS NumMovimiento, K.Tipo AS TipoMovimiento,
@@ -3217,6 +3237,8 @@ UNION ALL
 SELECT K.Codigo, K.Fecha, K.Saldo, K.Tipo, K.ExAct, K.Cantidad,
 (SELECT U.Nombre FROM Tbl_App_Usuarios U WHERE U.Id = K.Usuario), K.Nombre
 FROM Tbl_App_KardexAjustes K;
+
+COMMENT ON VIEW View_App_KardexProducto IS '40e98444e9425687b21fd5c8fad45febc959cf82';
 
 -- First rows.
 
