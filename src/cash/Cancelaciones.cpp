@@ -546,6 +546,8 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
         // its price times the quantity, with what is left charged again by the counter at the line's
         // price and taxes; the note then still sums its lines.
         const double importeLinea = l->value(16).toDouble();
+        // What is left, to three decimals as the line shows it: 0.3 less 0.1 leaves the 0.2 a later
+        // return of "0.2" takes whole.
         const double resto = RedondeaDecimales(cantidad - q, 3);
         std::optional<TPartida> queda;
         if (!todaLaLinea)
@@ -763,8 +765,6 @@ std::optional<TDevolucion> TCancelaciones::DevolverProducto(int renglon, double 
                 exec(cnn, QStringLiteral("DELETE FROM Tbl_App_Kardex WHERE Id = :id"),
                      {{QStringLiteral("id"), renglon}});
             } else {
-                // What is left, to three decimals as the line shows it: 0.3 less 0.1 leaves the 0.2
-                // a later return of "0.2" takes whole.
                 GuardarPartidaCobrada(cnn, renglon, *queda);
                 if (sinEntregar > 0)
                     execCount(cnn,
