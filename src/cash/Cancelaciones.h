@@ -50,7 +50,8 @@ public:
     bool BorrarVenta(int nota);
     // "Cancelar la Remisión".
     bool CancelarRemision(int id);
-    // "Devolver el Producto": returns `cantidad` of the sale line `renglon`.
+    // "Devolver el Producto": returns `cantidad` of the sale line `renglon`. What is left of the
+    // line is charged again by the counter's routine; a discount line given back raises the credit.
     std::optional<TDevolucion> DevolverProducto(int renglon, double cantidad);
 
     // The cancellation receipt of note `nota`: "Fdata", "FdatosCancelaciones", variable "EVO".

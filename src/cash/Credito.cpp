@@ -541,8 +541,6 @@ void TCredito::Descuento(int credito, int descuento) {
         // Each line is charged again by the counter at its price less the discount, with the taxes
         // it was charged; a line sold by amount keeps that amount less the discount.
         for (const TLineaCobrada& l : LineasCobradas(cnn, documento)) {
-            if (!l.ConPrecio)
-                continue;
             const std::optional<double> importe =
                 l.PorImporte() ? std::optional<double>(RedondeaMoneda(l.Importe * (1 - pct / 100)))
                                : std::nullopt;

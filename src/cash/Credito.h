@@ -120,9 +120,10 @@ public:
     // deletes its movements and the receipt. Refused with the reason of ImpedimentoCancelar.
     void CancelarRecibo(int recibo);
 
-    // Lowers the prices of the note's sale lines by the percentage of discount row `descuento`
-    // (none, or "Ninguno", is 0 %), and the note's amount and balance by the drop of the sale's
-    // total, measured in the terms the credit was invoiced in; the balance never goes below zero,
+    // Charges the note's sale lines again, through the counter's routine, at their prices less the
+    // percentage of discount row `descuento` (none, or "Ninguno", is 0 % and changes nothing), and
+    // lowers the note's amount and balance by the drop of the sale's total, measured in the terms
+    // the credit was invoiced in; the balance never goes below zero,
     // and a balance brought to zero settles the note. The drop is recorded with its note and date
     // in Tbl_App_DescuentosCredito; nothing is ever added to what the customer owes.
     void Descuento(int credito, int descuento);

@@ -22,10 +22,9 @@ TLineaCobrada leer(const QSqlRecord& r) {
     l.Iva = r.value(4).toDouble();
     l.IEPS = r.value(5).toDouble();
     l.ISH = r.value(6).toDouble();
-    // A line kept without its price before taxes charges none when it names no tax.
-    const bool sinImpuestos = l.Iva == 0 && l.IEPS == 0 && l.ISH == 0;
-    l.ConPrecio = !isNull(r.value(2)) || sinImpuestos;
-    l.PrecioSIVA = isNull(r.value(2)) && sinImpuestos ? l.Precio : r.value(2).toDouble();
+    l.PrecioSIVA = r.value(2).toDouble();
+    // Lines kept before they stored their price before taxes hold none, or 0 beside a price.
+    l.ConPrecio = !isNull(r.value(2)) && (l.PrecioSIVA != 0 || l.Precio == 0);
     l.TipoIEPS = r.value(7).toInt();
     l.Importe = r.value(8).toDouble();
     return l;
@@ -54,7 +53,9 @@ TPartida PartidaCobrada(TContexto& ctx, const TLineaCobrada& l, double Cantidad,
                         std::optional<double> Importe) {
     TProducto p(ctx);
     p.ImpuestosCobrados(l.Iva, l.IEPS, l.TipoIEPS, l.ISH);
-    return PartidaMostrador(p, Cantidad, l.PrecioSIVA, l.Iva, DescuentoPorcentaje, Importe);
+    // Without it, the price before taxes is taken out of the price with them, as the counter would.
+    const double precio = l.ConPrecio ? l.PrecioSIVA : RedondeaMoneda(p.PrecioBruto(l.Precio, l.Iva));
+    return PartidaMostrador(p, Cantidad, precio, l.Iva, DescuentoPorcentaje, Importe);
 }
 
 void GuardarPartidaCobrada(Connection& cnn, const QVariant& id, const TPartida& p) {

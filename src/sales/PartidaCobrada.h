@@ -14,8 +14,7 @@ class TContexto;
 struct TLineaCobrada {
     QVariant Id;
     double Cantidad = 0;
-    bool ConPrecio = false;            // the line knows its price before taxes (kept, or its price when it
-                                       // names no tax)
+    bool ConPrecio = false;            // the line kept its price before taxes (older lines did not)
     double PrecioSIVA = 0;             // the unit price before taxes, its discounts taken
     double Precio = 0;                 // the unit price with taxes
     double Iva = 0, IEPS = 0, ISH = 0; // rates; IEPS is a quota per unit when TipoIEPS is not 0

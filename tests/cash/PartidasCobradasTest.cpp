@@ -5,6 +5,7 @@
 #include "cash/Apartados.h"
 #include "cash/Cancelaciones.h"
 #include "cash/Credito.h"
+#include "platform/core/Clock.h"
 #include "products/Producto.h"
 #include "sales/Apartado.h"
 #include "sales/Cobro.h"
@@ -261,6 +262,21 @@ TEST_P(PartidasCobradas, DevolverUnRenglonDeDescuentoSubeElCredito) {
     EXPECT_DOUBLE_EQ(d->Importe, -11.60);
     EXPECT_EQ(cobrado(nota).toStdString(), "290.00|290.00|290.00");
     cuadra(nota);
+
+    // On a note already paid, the customer owes the difference again.
+    const int pagada = venderACredito({renglon(kMartillo, 2, 125), renglon(kDescuento, 1, -10)});
+    TDatosPagoCredito pago;
+    pago.Cantidad = 278.40;
+    pago.Fecha = platform::Clock::now().addSecs(-60);
+    TCredito(*ctx).PagarNota(pago, credito(pagada));
+    dialogos.queueYes();
+    ASSERT_TRUE(TCancelaciones(*ctx).DevolverProducto(linea(pagada, kDescuento), 1));
+    EXPECT_EQ(cobrado(pagada).toStdString(), "290.00|290.00|11.60");
+    const auto c = filas(QStringLiteral("SELECT Pagado, Status FROM Tbl_App_Credito WHERE Documento = :n"),
+                         {{QStringLiteral("n"), pagada}});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_FALSE(c[0].value(0).toBool());
+    EXPECT_EQ(c[0].value(1).toString(), QStringLiteral("Nota Parcialmente Pagada, Adeudo: $11.60"));
 }
 
 // A layaway settled becomes a note whose lines are the layaway's, a discount line with its negative
