@@ -1776,14 +1776,11 @@ TEST_P(OraculoCfdi, UnDescuentoAntesDeFacturarLlegaALaFactura) {
         QStringList fallas;
         if (k.cancelada) {
             ASSERT_TRUE(factura(c, notas, false, fallas)) << fallas.join(u'\n').toStdString();
-            const Params id{{QStringLiteral("nota"), notas.front()}};
-            const auto f = LeeFacturaACancelar(
-                *ctx,
-                valor(QStringLiteral("SELECT SerieFactura FROM Tbl_App_Saldos WHERE Id = :nota"), id)
-                    .toString(),
-                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString());
-            ASSERT_TRUE(f);
-            ArchivaCancelacion(*ctx, *f);
+            cancelaFacturas(c, notas);
+            ASSERT_EQ(valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"),
+                            {{QStringLiteral("nota"), notas.front()}})
+                          .toString(),
+                      QStringLiteral("0"));
         }
         const qint64 adeudoAntes = saldoCredito(notas.front());
         fallas << descuenta({10}, notas);
@@ -2044,19 +2041,12 @@ TEST_P(OraculoCfdi, UnCreditoDeFacturaCanceladaSeDescuentaEnSusTerminos) {
             };
             EXPECT_DOUBLE_EQ(emite(), 953.33);
             EXPECT_EQ(saldoCredito(notas.front()), 95333);
-            if (sinFacturado)
-                sql(QStringLiteral(
-                        "UPDATE Tbl_App_Credito SET CantidadFacturada = NULL WHERE Documento = :nota"),
-                    id);
-            const auto f = LeeFacturaACancelar(
-                *ctx,
-                valor(QStringLiteral("SELECT SerieFactura FROM Tbl_App_Saldos WHERE Id = :nota"), id)
-                    .toString(),
-                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString());
-            ASSERT_TRUE(f);
-            ArchivaCancelacion(*ctx, *f);
-            if (sinFacturado)
-                CompletaCantidadFacturada(ctx->cnn);
+            // Without its invoiced amount, the update works it out while the invoice is cancelled.
+            c.SinCantidadFacturada = sinFacturado;
+            cancelaFacturas(c, notas);
+            EXPECT_EQ(
+                valor(QStringLiteral("SELECT Factura FROM Tbl_App_Saldos WHERE Id = :nota"), id).toString(),
+                QStringLiteral("0"));
             EXPECT_EQ(descuenta({10}, notas).join(u'\n').toStdString(), "");
             EXPECT_EQ(saldoCredito(notas.front()), 95333 - 9533);
             EXPECT_DOUBLE_EQ(emite(), 858.00);
