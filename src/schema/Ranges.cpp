@@ -74,58 +74,6 @@ const Column* nameColumn(const Table& t) {
     return nullptr;
 }
 
-// Replaces every value of `columns` outside its range by 0, which every range holds and which
-// leaves the row's documents nothing to carry past a bound (a stock or a price at a bound would
-// make the next purchase or sale refused), in one statement per table (so guards an older build
-// left, which check the whole row, see it all inside), after keeping each as it was in
-// kValoresFueraDeRango. How many values it replaced.
-int bringInside(platform::db::Connection& cnn, const Table& t, const QList<const Column*>& columns) {
-    const QList<const Column*> keys = keyColumns(t);
-    const Column* name = nameColumn(t);
-    QStringList select, outside, sets;
-    for (const Column* k : keys)
-        select << k->name;
-    select << (name ? name->name : QStringLiteral("NULL"));
-    for (const Column* c : columns) {
-        const QString inside = rangeCondition(*c, c->name);
-        select << "CASE WHEN " + inside + " OR " + c->name + " IS NULL THEN NULL ELSE CAST(" + c->name +
-                      " AS TEXT) END";
-        outside << "NOT (" + inside + ')';
-        sets << c->name + " = CASE WHEN " + inside + " OR " + c->name + " IS NULL THEN " + c->name +
-                    " ELSE 0 END";
-    }
-    const QString where = " WHERE " + outside.join(QStringLiteral(" OR "));
-    const QList<QVariantList> found = platform::db::rowValues(
-        cnn, "SELECT " + select.join(QStringLiteral(", ")) + " FROM " + t.name + where);
-    if (found.isEmpty())
-        return 0;
-    const QString keep = QStringLiteral("INSERT INTO ") + QLatin1String(kValoresFueraDeRango) +
-                         QStringLiteral(" (Tabla, Fila, Nombre, Columna, Valor, Puesto, Fecha, Corregido) "
-                                        "VALUES (:tabla, :fila, :nombre, :columna, :valor, '0.00', ") +
-                         cnn.dialect().now() + QStringLiteral(", FALSE)");
-    int kept = 0;
-    for (const QVariantList& r : found) {
-        QStringList fila;
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            fila << r.value(k).toString();
-        const QVariant nombre = r.value(keys.size());
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QVariant valor = r.value(keys.size() + 1 + i);
-            if (valor.isNull())
-                continue;
-            platform::db::exec(cnn, keep,
-                               {{QStringLiteral("tabla"), t.name},
-                                {QStringLiteral("fila"), fila.join(u'\t')},
-                                {QStringLiteral("nombre"), nombre.isNull() ? QVariant(QString()) : nombre},
-                                {QStringLiteral("columna"), columns[i]->name},
-                                {QStringLiteral("valor"), valor.toString()}});
-            ++kept;
-        }
-    }
-    platform::db::exec(cnn, "UPDATE " + t.name + " SET " + sets.join(QStringLiteral(", ")) + where);
-    return kept;
-}
-
 // One line for each kept value whose row still holds what the update put in its place (a row whose
 // owner means that value marks it Corregido); the others are marked corrected and named no more.
 QStringList keptUncorrected(platform::db::Connection& cnn) {
@@ -207,6 +155,56 @@ QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
     return out;
 }
 
+int bringInsideRanges(platform::db::Connection& cnn, const Table& t, const QList<const Column*>& columns) {
+    const QList<const Column*> keys = keyColumns(t);
+    const Column* name = nameColumn(t);
+    QStringList select, outside, sets;
+    for (const Column* k : keys)
+        select << k->name;
+    select << (name ? name->name : QStringLiteral("NULL"));
+    for (const Column* c : columns) {
+        const QString inside = rangeCondition(*c, c->name);
+        select << "CASE WHEN " + inside + " OR " + c->name + " IS NULL THEN NULL ELSE CAST(" + c->name +
+                      " AS TEXT) END";
+        outside << "NOT (" + inside + ')';
+        sets << c->name + " = CASE WHEN " + inside + " OR " + c->name + " IS NULL THEN " + c->name +
+                    " ELSE 0 END";
+    }
+    const QString where = " WHERE " + outside.join(QStringLiteral(" OR "));
+    const QList<QVariantList> found = platform::db::rowValues(
+        cnn, "SELECT " + select.join(QStringLiteral(", ")) + " FROM " + t.name + where);
+    if (found.isEmpty())
+        return 0;
+    // The updater may bring a table inside before it makes the tables an older build lacked.
+    if (const Table* kept = findTable(QLatin1String(kValoresFueraDeRango)))
+        platform::db::exec(cnn, createTableStatement(*kept, cnn.dialect()));
+    const QString keep = QStringLiteral("INSERT INTO ") + QLatin1String(kValoresFueraDeRango) +
+                         QStringLiteral(" (Tabla, Fila, Nombre, Columna, Valor, Puesto, Fecha, Corregido) "
+                                        "VALUES (:tabla, :fila, :nombre, :columna, :valor, '0.00', ") +
+                         cnn.dialect().now() + QStringLiteral(", FALSE)");
+    int kept = 0;
+    for (const QVariantList& r : found) {
+        QStringList fila;
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            fila << r.value(k).toString();
+        const QVariant nombre = r.value(keys.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QVariant valor = r.value(keys.size() + 1 + i);
+            if (valor.isNull())
+                continue;
+            platform::db::exec(cnn, keep,
+                               {{QStringLiteral("tabla"), t.name},
+                                {QStringLiteral("fila"), fila.join(u'\t')},
+                                {QStringLiteral("nombre"), nombre.isNull() ? QVariant(QString()) : nombre},
+                                {QStringLiteral("columna"), columns[i]->name},
+                                {QStringLiteral("valor"), valor.toString()}});
+            ++kept;
+        }
+    }
+    platform::db::exec(cnn, "UPDATE " + t.name + " SET " + sets.join(QStringLiteral(", ")) + where);
+    return kept;
+}
+
 QStringList installRanges(platform::db::Connection& cnn, Database db,
                           const std::function<void(const QString&)>& installing) {
     const QSet<QString> held = rangeGuards(cnn);
@@ -236,7 +234,7 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
             continue;
         if (installing)
             installing(QStringLiteral("Creando rangos de tabla ") + t.name);
-        bringInside(cnn, t, lacking);
+        bringInsideRanges(cnn, t, lacking);
         if (oneCheck) {
             // Every older guard of the table goes in the statement that adds today's, which reads
             // the rows once to see them all inside.

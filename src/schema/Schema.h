@@ -174,6 +174,13 @@ QList<const Column*> rangesLacking(const Table& t, const QSet<QString>& held, bo
 QList<qint64> rowsOutsideRange(platform::db::Connection& cnn, const Table& t,
                                const QList<const Column*>& columns);
 
+// Replaces every value of `columns` of `t` outside its range by 0, which every range holds and
+// which leaves the row's documents nothing to carry past a bound (a stock or a price at a bound
+// would make the next purchase or sale refused), after keeping each as it was, with its row's key
+// and name, in kValoresFueraDeRango. One statement for the table, so guards an older build left,
+// which check the whole row, see it all inside. How many values it replaced. Lets SQLite's update
+// write such a table anew with its CHECKs, as a new installation has them.
+int bringInsideRanges(platform::db::Connection& cnn, const Table& t, const QList<const Column*>& columns);
 // Gives the existing tables of `db` the range guards they lack or hold in an older layout (an older
 // build made them without, or one per column on the server): PostgreSQL one CHECK per table in
 // place of any older ones; SQLite, which adds no CHECK to a table it has, triggers that refuse what

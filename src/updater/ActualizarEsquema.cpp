@@ -419,16 +419,17 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
                 p.cambian << &c;
         }
         if (!cat.alteraColumnas()) {
-            // SQLite adds no CHECK to a table it has: one whose rows are all within the ranges it
-            // lacks is written anew with them, as a new installation has it; one holding a row
-            // outside keeps it and gets triggers instead (installRanges, below).
+            // SQLite adds no CHECK to a table it has: the table is written anew with the ranges it
+            // lacks, as a new installation has it, once the values outside them are brought inside
+            // (kept where the owner reads them, and named by installRanges, below).
             QList<const schema::Column*> sinRango;
             for (const schema::Column* c : schema::rangesLacking(t, rangos))
                 if (existentes.contains(c->name.toLower()))
                     sinRango << c;
-            const QList<qint64> fuera = schema::rowsOutsideRange(cnn, t, sinRango);
-            p.rangos = std::all_of(fuera.begin(), fuera.end(), [](qint64 n) { return n == 0; });
-            p.reescribir = !p.cambian.isEmpty() || (!sinRango.isEmpty() && p.rangos);
+            if (!sinRango.isEmpty())
+                schema::bringInsideRanges(cnn, t, sinRango);
+            p.rangos = true;
+            p.reescribir = !p.cambian.isEmpty() || !sinRango.isEmpty();
         }
         tocarVistas = tocarVistas || !p.cambian.isEmpty() || p.reescribir;
         planes.insert(t.name, p);

@@ -230,6 +230,12 @@ TEST_P(EsquemaAnterior, RowsOutsideARangeAreBroughtInsideKeptAndNamedUntilCorrec
             .toDouble(),
         -40);
 
+    // Guarded as a new installation is: SQLite's table written anew with its CHECKs, no triggers.
+    const QSet<QString> guardas = schema::rangeGuards(ctx->cnn);
+    const schema::Table& productos = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    EXPECT_TRUE(schema::rangesLacking(productos, guardas, ctx->cnn.dialect().oneCheckPerTable()).isEmpty());
+    EXPECT_FALSE(guardas.contains(QStringLiteral("rg_tbl_app_productos_au")));
+
     // Every write of those rows goes through: a sale's and a purchase's stock, a price, a payment of
     // the liability.
     for (const char* escribe : {"UPDATE Tbl_App_Productos SET Existencia = Existencia - 1 WHERE Id = 1",
