@@ -4,6 +4,7 @@
 #include "products/PreciosProducto.h"
 #include "shell/Redondeo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,25 +121,29 @@ void TCompra::CalcTot(const TConfCompra& conf) {
     IEPS = redondea(IEPS, dec);
     Iva = redondea(Iva, dec);
 
-    // The freight and the other costs are shared out by the lines' amounts; the last line takes
-    // what the rounding of the shares left, so they add up to the whole.
+    // A line's share of the subtotal, in percent: the shares of all lines add up to 100.
+    const auto participacion = [&](const TLineaCompra& l) {
+        return RedondeaMoneda(Total) > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
+    };
+    // The freight and the other costs are shared out by those shares; the last line with one takes
+    // what the rounding of the others left, so they add up to the whole.
     const double gastos = redondea(F + O, dec);
+    const auto ultima = std::find_if(Lineas.rbegin(), Lineas.rend(),
+                                     [&](const TLineaCompra& l) { return participacion(l) != 0; });
     double repartido = 0;
-    for (size_t i = 0; i < Lineas.size(); ++i) {
-        TLineaCompra& l = Lineas[i];
-        const double s = RedondeaMoneda(Total) > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
-        const double parte = s == 0                   ? 0
-                             : i + 1 == Lineas.size() ? redondea(gastos - repartido, dec)
-                                                      : redondea(gastos * s / 100, dec);
-        repartido = redondea(repartido + parte, dec);
-        l.Subtotal = redondea(l.Subtotal + parte, dec);
+    for (TLineaCompra& l : Lineas) {
+        const double s = participacion(l);
+        const double gasto = s == 0           ? 0
+                             : &*ultima == &l ? redondea(gastos - repartido, dec)
+                                              : redondea(gastos * s / 100, dec);
+        repartido = redondea(repartido + gasto, dec);
+        l.Subtotal = redondea(l.Subtotal + gasto, dec);
     }
 
     for (TLineaCompra& l : Lineas) {
         const TProductoCompra& p = l.Datos;
         const double c = l.CostoFactura, q = l.Cantidad;
-        // The line's share of the subtotal, in percent: the shares of all lines add up to 100.
-        const double s = RedondeaMoneda(Total) > 0 ? l.TotalFactura * (1 - d / 100) * 100 / Total : 0;
+        const double s = participacion(l);
         const double u = c - c * d / 100;
         double k = u * FactorCosto(p, conf.ComprasOverride) + (F + O) * s / 100 / q;
         // Averaging needs stock left after the line; without it the line's own cost stands.

@@ -80,22 +80,27 @@ TEST_P(GuardaCompra, ACashPurchaseStoresItsTotalWithOrWithoutTheFreight) {
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM TblCtrl_CuentasxPagar")), 0);
 }
 
-// Each line is stored to the centavo as it is shown, and the purchase's amounts are their sums.
+// Each line is stored to the centavo as it is shown, and the purchase's amounts are their sums; the
+// other costs are shared out to the centavo, whole.
 TEST_P(GuardaCompra, TheStoredLinesAddUpToTheStoredTotals) {
     producto(3, {{QStringLiteral("Grabable"), false}});
     const struct {
         const char* documento;
         QList<QPair<int, QPair<double, double>>> lineas;
+        double otros;
         std::vector<double> subtotales;
         double subtotal, iva, total;
     } casos[] = {
-        {"S1", {{3, {1, 0.125}}, {3, {1, 0.275}}}, {0.13, 0.28}, 0.41, 0, 0.41},
-        {"S2", {{1, {3, 4.29}}}, {14.93}, 12.87, 2.06, 14.93},
+        {"S1", {{3, {1, 0.125}}, {3, {1, 0.275}}}, 0, {0.13, 0.28}, 0.41, 0, 0.41},
+        {"S2", {{1, {3, 4.29}}}, 0, {14.93}, 12.87, 2.06, 14.93},
+        {"S3", {{3, {1, 10}}, {3, {1, 10}}, {3, {1, 10}}}, 10, {13.33, 13.33, 13.34}, 30, 0, 30},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.documento);
         TCompra c = compra(k.lineas);
         c.Documento = QString::fromLatin1(k.documento);
+        c.OtrosGastos = k.otros;
+        c.CalcTot({});
         const auto g = guardar(c);
         ASSERT_TRUE(g) << dialogos.lastMessage().toStdString();
         const QSqlRecord h = fila(QStringLiteral("SELECT Subtotal, IVATot, Total FROM Tbl_App_SaldosCompras "
