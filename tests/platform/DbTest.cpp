@@ -495,15 +495,18 @@ TEST_P(Db, ACopyKilledMidwayLeavesNothingThatLasts) {
                 << "a program of the copy ran on after it was killed";
         }
     }
-    // The next copy, under a name of its own, clears what the killed ones left.
+    // The next copies, under names of their own, clear what the killed ones left and nothing whole.
     const Target siguiente = renamedTarget(origen, QStringLiteral("_copia"), QStringLiteral("_copia"));
+    const Target otra = renamedTarget(origen, QStringLiteral("_otra"), QStringLiteral("_otra"));
     copyDatabase(origen, siguiente);
-    {
+    copyDatabase(origen, otra);
+    for (const Target& hecha : {siguiente, otra}) {
         Connection leida(QStringLiteral("leida"));
-        leida.open(siguiente);
+        leida.open(hecha);
         EXPECT_EQ(scalar(leida, QStringLiteral("SELECT COUNT(*) FROM t_relleno")).toLongLong(), 100000);
+        leida.close();
+        dropDatabase(hecha);
     }
-    dropDatabase(siguiente);
     EXPECT_EQ(archivos(), antes);
     if (servidor) {
         EXPECT_EQ(copias(QStringLiteral("%")), 0);

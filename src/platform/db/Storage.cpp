@@ -268,6 +268,8 @@ void barrerParcialesServidor(Connection& admin) {
         "'pg_database'::regclass WHERE s.description = :marca");
     for (const QVariantList& r : rowValues(admin, sql, {{QStringLiteral("marca"), kMarcaParcial}})) {
         const QString nombre = identificadorSeguro(r.value(0).toString());
+        if (!nombre.endsWith(QLatin1String("_parcial")))
+            continue;
         const Params reserva{{QStringLiteral("clase"), kClaseParcial}, {QStringLiteral("nombre"), nombre}};
         if (!scalar(admin, kReservaParcial, reserva).toBool())
             continue;
@@ -366,6 +368,8 @@ void respaldarPostgres(const QString& origen, const QString& destino) {
                 throw DbError(
                     QStringLiteral("El respaldo %1 no tiene las tablas de la base original").arg(a));
         }
+        // Whole now: no longer a partial for a later copy to remove.
+        exec(admin, "COMMENT ON DATABASE " + parcial + " IS NULL");
         exec(admin, "ALTER DATABASE " + parcial + " RENAME TO " + a);
     } catch (const DbError&) {
         try {
