@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
@@ -261,7 +262,8 @@ const QString kMarcaParcial = QStringLiteral("copia parcial de QUVO_Tendalo_8");
 constexpr int kClaseParcial = 8202;
 const QString kReservaParcial = QStringLiteral("SELECT pg_try_advisory_lock(:clase, hashtext(:nombre))");
 
-// Drops the partial databases of copies that died (their lock is free), never one still written.
+// Drops the partial databases of copies that died (their lock is free), never one still written;
+// from a session on the server's own database, where every copy takes its lock.
 void barrerParcialesServidor(Connection& admin) {
     const QString sql = QStringLiteral(
         "SELECT d.datname FROM pg_database d JOIN pg_shdescription s ON s.objoid = d.oid AND s.classoid = "
@@ -273,8 +275,14 @@ void barrerParcialesServidor(Connection& admin) {
         const Params reserva{{QStringLiteral("clase"), kClaseParcial}, {QStringLiteral("nombre"), nombre}};
         if (!scalar(admin, kReservaParcial, reserva).toBool())
             continue;
+        const auto soltar = qScopeGuard([&] {
+            try {
+                exec(admin, QStringLiteral("SELECT pg_advisory_unlock(:clase, hashtext(:nombre))"), reserva);
+            } catch (const DbError& e) {
+                logWarning(QStringLiteral("Respaldo"), e.message());
+            }
+        });
         exec(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
-        exec(admin, QStringLiteral("SELECT pg_advisory_unlock(:clase, hashtext(:nombre))"), reserva);
         logWarning(QStringLiteral("Respaldo"),
                    QStringLiteral("se quitó lo que dejó una copia interrumpida: %1").arg(nombre));
     }
@@ -447,6 +455,22 @@ void copyDatabase(const Target& from, const Target& to) {
         respaldarPostgres(from.location, to.location);
     else
         respaldarSqlite(from.location, to.location);
+}
+
+void removeStalePartials(Connection& cnn) {
+    try {
+        if (cnn.engine() == Engine::PostgreSQL) {
+            // From the server's own database, as the copies do: a lock belongs to one database.
+            Connection admin(QStringLiteral("respaldo"));
+            admin.open(maintenance());
+            barrerParcialesServidor(admin);
+        } else {
+            Parcial::barrer(QFileInfo(cnn.target().location).path(), kParcialesSqlite);
+        }
+        Parcial::barrer(QDir::tempPath(), kComienzoVolcado + u'*');
+    } catch (const DbError& e) {
+        logWarning(QStringLiteral("Respaldo"), e.message());
+    }
 }
 
 NameClaim::NameClaim(const Target& list, const QString& name, int lockClass, const QString& lockFileName)
