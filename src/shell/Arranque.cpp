@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Storage.h"
 #include "schema/Schema.h"
 #include "shell/CargaConfiguracion.h"
 #include "shell/Contexto.h"
@@ -234,6 +235,8 @@ void LeerIni(TContexto& ctx) {
 void AbrirConexiones(TContexto& ctx) {
     LeerIni(ctx);
     abrirBases(ctx);
+    // A copy killed midway (a backup, an update) left its partial where nothing else removes it.
+    platform::db::removeStalePartials(ctx.cnn);
     const QString configuracion = ctx.rutaBaseConfiguracion();
     try {
         ctx.cnn2.open(platform::db::Target::sqlite(configuracion), tablasDe(schema::Database::Config));

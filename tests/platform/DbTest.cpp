@@ -28,6 +28,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <utility>
@@ -495,19 +496,63 @@ TEST_P(Db, ACopyKilledMidwayLeavesNothingThatLasts) {
                 << "a program of the copy ran on after it was killed";
         }
     }
-    // The next copy, under a name of its own, clears what the killed ones left.
+    // The next copies, under names of their own, clear what the killed ones left and nothing whole.
     const Target siguiente = renamedTarget(origen, QStringLiteral("_copia"), QStringLiteral("_copia"));
+    const Target otra = renamedTarget(origen, QStringLiteral("_otra"), QStringLiteral("_otra"));
     copyDatabase(origen, siguiente);
-    {
+    copyDatabase(origen, otra);
+    for (const Target& hecha : {siguiente, otra}) {
         Connection leida(QStringLiteral("leida"));
-        leida.open(siguiente);
+        leida.open(hecha);
         EXPECT_EQ(scalar(leida, QStringLiteral("SELECT COUNT(*) FROM t_relleno")).toLongLong(), 100000);
+        leida.close();
+        dropDatabase(hecha);
     }
-    dropDatabase(siguiente);
     EXPECT_EQ(archivos(), antes);
     if (servidor) {
         EXPECT_EQ(copias(QStringLiteral("%")), 0);
     }
+}
+
+// The program's start removes what a killed copy left beside its databases, and nothing a copy still
+// running writes: its partial is held by a lock its process lets go only when it ends.
+TEST_P(Db, TheStartRemovesOnlyTheStalePartialsOfKilledCopies) {
+    const bool servidor = GetParam() == Engine::PostgreSQL;
+    const QDir carpeta = QFileInfo(ctx->cnn.target().location).dir();
+    const QString base = ctx->cnn.target().location.left(40);
+    const QString muerta = servidor ? base + QStringLiteral("_a_parcial")
+                                    : carpeta.filePath(QStringLiteral(".Copia.db.parcial-muerta"));
+    const QString viva = servidor ? base + QStringLiteral("_b_parcial")
+                                  : carpeta.filePath(QStringLiteral(".Copia.db.parcial-viva"));
+    const auto existe = [&](const QString& n) {
+        return databaseExists(servidor ? Target::postgres(n) : Target::sqlite(n));
+    };
+    // A live copy holds its partial's lock: a session of the server's, or a lock on its lock file.
+    Connection admin(QStringLiteral("admin"));
+    QFile candado(viva + QStringLiteral(".lock"));
+    if (servidor) {
+        admin.open(Target::postgres(QStringLiteral("postgres")));
+        for (const QString& nombre : {muerta, viva}) {
+            exec(admin, "CREATE DATABASE " + nombre);
+            exec(admin, "COMMENT ON DATABASE " + nombre + " IS 'copia parcial de QUVO_Tendalo_8'");
+        }
+        ASSERT_TRUE(scalar(admin, QStringLiteral("SELECT pg_try_advisory_lock(8202, hashtext(:n))"),
+                           {{QStringLiteral("n"), viva}})
+                        .toBool());
+    } else {
+        for (const QString& nombre : {muerta, QString(muerta + QStringLiteral("-wal")), viva}) {
+            QFile f(nombre);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(candado.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::flock(candado.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    removeStalePartials(ctx->cnn);
+    EXPECT_FALSE(existe(muerta));
+    EXPECT_FALSE(QFile::exists(muerta + QStringLiteral("-wal")));
+    EXPECT_TRUE(existe(viva));
+    if (servidor)
+        exec(admin, "DROP DATABASE " + viva);
 }
 
 // Each document leaves its key, in its own transaction only; keys older than a few days go when a

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
@@ -261,18 +262,27 @@ const QString kMarcaParcial = QStringLiteral("copia parcial de QUVO_Tendalo_8");
 constexpr int kClaseParcial = 8202;
 const QString kReservaParcial = QStringLiteral("SELECT pg_try_advisory_lock(:clase, hashtext(:nombre))");
 
-// Drops the partial databases of copies that died (their lock is free), never one still written.
+// Drops the partial databases of copies that died (their lock is free), never one still written;
+// from a session on the server's own database, where every copy takes its lock.
 void barrerParcialesServidor(Connection& admin) {
     const QString sql = QStringLiteral(
         "SELECT d.datname FROM pg_database d JOIN pg_shdescription s ON s.objoid = d.oid AND s.classoid = "
         "'pg_database'::regclass WHERE s.description = :marca");
     for (const QVariantList& r : rowValues(admin, sql, {{QStringLiteral("marca"), kMarcaParcial}})) {
         const QString nombre = identificadorSeguro(r.value(0).toString());
+        if (!nombre.endsWith(QLatin1String("_parcial")))
+            continue;
         const Params reserva{{QStringLiteral("clase"), kClaseParcial}, {QStringLiteral("nombre"), nombre}};
         if (!scalar(admin, kReservaParcial, reserva).toBool())
             continue;
+        const auto soltar = qScopeGuard([&] {
+            try {
+                exec(admin, QStringLiteral("SELECT pg_advisory_unlock(:clase, hashtext(:nombre))"), reserva);
+            } catch (const DbError& e) {
+                logWarning(QStringLiteral("Respaldo"), e.message());
+            }
+        });
         exec(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)");
-        exec(admin, QStringLiteral("SELECT pg_advisory_unlock(:clase, hashtext(:nombre))"), reserva);
         logWarning(QStringLiteral("Respaldo"),
                    QStringLiteral("se quitó lo que dejó una copia interrumpida: %1").arg(nombre));
     }
@@ -366,6 +376,8 @@ void respaldarPostgres(const QString& origen, const QString& destino) {
                 throw DbError(
                     QStringLiteral("El respaldo %1 no tiene las tablas de la base original").arg(a));
         }
+        // Whole now: no longer a partial for a later copy to remove.
+        exec(admin, "COMMENT ON DATABASE " + parcial + " IS NULL");
         exec(admin, "ALTER DATABASE " + parcial + " RENAME TO " + a);
     } catch (const DbError&) {
         try {
@@ -443,6 +455,22 @@ void copyDatabase(const Target& from, const Target& to) {
         respaldarPostgres(from.location, to.location);
     else
         respaldarSqlite(from.location, to.location);
+}
+
+void removeStalePartials(Connection& cnn) {
+    try {
+        if (cnn.engine() == Engine::PostgreSQL) {
+            // From the server's own database, as the copies do: a lock belongs to one database.
+            Connection admin(QStringLiteral("respaldo"));
+            admin.open(maintenance());
+            barrerParcialesServidor(admin);
+        } else {
+            Parcial::barrer(QFileInfo(cnn.target().location).path(), kParcialesSqlite);
+        }
+        Parcial::barrer(QDir::tempPath(), kComienzoVolcado + u'*');
+    } catch (const DbError& e) {
+        logWarning(QStringLiteral("Respaldo"), e.message());
+    }
 }
 
 NameClaim::NameClaim(const Target& list, const QString& name, int lockClass, const QString& lockFileName)

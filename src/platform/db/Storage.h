@@ -38,6 +38,11 @@ Target firstFreeTarget(const Target& target);
 // holds the original's tables): a failed or killed copy leaves nothing under `to`. Throws DbError.
 void copyDatabase(const Target& from, const Target& to);
 
+// Removes what copies killed midway left beside the databases `cnn` is open on (their partial files
+// and journals in its folder, or their partial databases on its server) and the server's dumps in
+// the temporary folder; never what a copy still running writes. Logs what it cannot remove.
+void removeStalePartials(Connection& cnn);
+
 // A claim on `name` among the databases listed at `list`, held while this object lives and let go
 // with its process when that dies: a session lock of class `lockClass` when the list lives on the
 // server, else the lock file `lockFileName` beside the list's file.
