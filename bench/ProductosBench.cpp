@@ -14,6 +14,7 @@
 #include "products/BusquedaProductos.h"
 #include "products/CatalogoProductos.h"
 #include "products/Producto.h"
+#include "schema/Schema.h"
 #include "shell/Arranque.h"
 #include "shell/Contexto.h"
 #include "shell/Instalacion.h"
@@ -524,6 +525,31 @@ void BM_AltaProducto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AltaProducto)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMicrosecond);
+
+// The updater's fill of the names' first holders for a products table an older build left without
+// them, in a transaction rolled back after each. Arguments: engine and size.
+void BM_LlenarPrimeros(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1, true);
+    if (!cat)
+        return;
+    const schema::Table& productos = *schema::findTable(QStringLiteral("Tbl_App_Productos"));
+    const QString piezas = schema::firstHoldersTable(productos.name);
+    CpuServidor servidor(state, *cat);
+    InstruccionesBench instrucciones(state, std::string("primeros/") +
+                                                (state.range(0) == 1 ? "PostgreSQL" : "SQLite"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::db::Transaction t(cat->ctx->cnn);
+        platform::db::exec(cat->ctx->cnn, "DELETE FROM " + piezas);
+        state.ResumeTiming();
+        if (!schema::fillFirstHolders(cat->ctx->cnn, productos))
+            state.SkipWithError("no se llenaron");
+        state.PauseTiming();
+        t.rollback();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LlenarPrimeros)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMillisecond);
 
 // Every row the picker lists for each text and code, page by page, on each engine and size.
 void volcar(const QString& archivo) {

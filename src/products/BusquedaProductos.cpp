@@ -137,16 +137,57 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
     return candidatos < kCandidatosMaximo;
 }
 
-std::optional<QSqlRecord> TBusquedaProductos::inicioPosible(const QString& texto) {
-    if (!busquedaEsAscii(texto) || texto.size() < Dialect::kTrigramMinimo)
+std::optional<QSqlRecord> TBusquedaProductos::inicioPosible(const QString& plano) {
+    const bool sqlite = !ctx_.cnn.dialect().trigramInLike();
+    // Characters as the engines cut the pieces: code points.
+    QList<uint> letras = plano.toUcs4();
+    if (letras.isEmpty())
         return {};
-    // The pieces are kept lowered as each engine lowers ASCII.
-    const QString plano = texto.toLower();
+    const QString tabla = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    Params p{{QStringLiteral("marca"), schema::firstHoldersShortMark()}};
+    std::optional<QSqlRecord> r;
+    if (letras.size() < Dialect::kTrigramMinimo) {
+        // Every name holding a shorter text holds a piece that holds it, or is itself that short:
+        // the least of their rows, through the search's own LIKE, is where the walk may start. Only
+        // where the table says it keeps the short names.
+        p.insert(QStringLiteral("patron"), likePattern(plano, true));
+        p.insert(QStringLiteral("marca2"), schema::firstHoldersShortMark());
+        r = first(ctx_.cnn,
+                  "SELECT X.Nombre, X.Id, (SELECT COUNT(*) FROM " + tabla +
+                      " WHERE Texto = :marca) FROM (SELECT Nombre, Id FROM " + tabla +
+                      " WHERE Texto LIKE :patron" + (sqlite ? QStringLiteral(" ESCAPE '\\'") : QString()) +
+                      " AND Texto <> :marca2 UNION ALL SELECT Nombre, Id FROM " + tabla +
+                      " WHERE Texto = '') X ORDER BY X.Nombre, X.Id LIMIT 1",
+                  p);
+        if (!r || r->value(2).toInt() == 0 || r->isNull(0) || storedValueOnly(r->value(0)))
+            return {};
+        return r;
+    }
+    // The pieces are kept as each engine lowered the names: PostgreSQL as it lowered the text, SQLite
+    // ASCII alone (and the two letters outside it its LIKE folds to ASCII). SQLite's LIKE ignores the
+    // case of any letter, so there a piece holding a letter with a case outside ASCII could be kept in
+    // either case: it is left out, and the others still give a start no holder sorts before.
+    if (sqlite)
+        for (uint& c : letras)
+            c = c >= u'A' && c <= u'Z' ? c - u'A' + u'a'
+                : c == 0x212A          ? uint(u'k')
+                : c == 0x017F          ? uint(u's')
+                                       : c;
+    const auto sinCaso = [sqlite](uint c) {
+        return !sqlite || c < 0x80 ||
+               (QChar::toLower(char32_t(c)) == c && QChar::toUpper(char32_t(c)) == c &&
+                QChar::toCaseFolded(char32_t(c)) == c);
+    };
     QStringList piezas;
-    for (qsizetype k = 0; k + Dialect::kTrigramMinimo <= plano.size(); ++k)
-        if (const QString pieza = plano.mid(k, Dialect::kTrigramMinimo); !piezas.contains(pieza))
+    for (qsizetype k = 0; k + Dialect::kTrigramMinimo <= letras.size(); ++k) {
+        if (!sinCaso(letras[k]) || !sinCaso(letras[k + 1]) || !sinCaso(letras[k + 2]))
+            continue;
+        const char32_t c[] = {char32_t(letras[k]), char32_t(letras[k + 1]), char32_t(letras[k + 2])};
+        if (const QString pieza = QString::fromUcs4(c, 3); !piezas.contains(pieza))
             piezas << pieza;
-    Params p;
+    }
+    if (piezas.isEmpty())
+        return {};
     QStringList marcas, cuenta;
     for (qsizetype k = 0; k < piezas.size(); ++k) {
         marcas << QStringLiteral(":pieza%1").arg(k);
@@ -154,17 +195,17 @@ std::optional<QSqlRecord> TBusquedaProductos::inicioPosible(const QString& texto
         p.insert(QStringLiteral("pieza%1").arg(k), piezas.at(k));
         p.insert(QStringLiteral("cuenta%1").arg(k), piezas.at(k));
     }
-    const QString tabla = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
+    p.remove(QStringLiteral("marca"));
     // The greatest of the pieces' first holders, or the first name too long for its pieces to be
     // kept, whichever sorts first; beside it, how many of the pieces have a holder kept.
-    const auto r = first(ctx_.cnn,
-                         "SELECT X.Nombre, X.Id, (SELECT COUNT(*) FROM " + tabla + " WHERE Texto IN (" +
-                             cuenta.join(QStringLiteral(", ")) +
-                             ")) FROM (SELECT Nombre, Id FROM (SELECT Nombre, Id FROM " + tabla +
-                             " WHERE Texto IN (" + marcas.join(QStringLiteral(", ")) +
-                             ") ORDER BY Nombre DESC, Id DESC LIMIT 1) M UNION ALL SELECT Nombre, Id FROM " +
-                             tabla + " WHERE Texto = '') X ORDER BY X.Nombre, X.Id LIMIT 1",
-                         p);
+    r = first(ctx_.cnn,
+              "SELECT X.Nombre, X.Id, (SELECT COUNT(*) FROM " + tabla + " WHERE Texto IN (" +
+                  cuenta.join(QStringLiteral(", ")) +
+                  ")) FROM (SELECT Nombre, Id FROM (SELECT Nombre, Id FROM " + tabla + " WHERE Texto IN (" +
+                  marcas.join(QStringLiteral(", ")) +
+                  ") ORDER BY Nombre DESC, Id DESC LIMIT 1) M UNION ALL SELECT Nombre, Id FROM " + tabla +
+                  " WHERE Texto = '') X ORDER BY X.Nombre, X.Id LIMIT 1",
+              p);
     // A name read back other than it is stored cannot be bound as where a range starts.
     if (!r || r->value(2).toInt() < piezas.size() || r->isNull(0) || storedValueOnly(r->value(0)))
         return {};
@@ -242,8 +283,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     std::optional<QSqlRecord> primera;
     // Where the walk for them may start: the names before it hold none of them, however many.
     std::optional<QSqlRecord> desde;
-    if (sinIndice && caracteres >= Dialect::kTrigramMinimo)
-        desde = inicioPosible(texto);
+    if (sinIndice && caracteres > 0)
+        desde = inicioPosible(plano);
     if (!sinIndice && d.trigramInLike()) {
         if (texto.size() > kCola + 2) {
             // Without the blanks it starts with: a word's first letters are a trigram of their own,
@@ -264,7 +305,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         Params desdeAqui;
         QString cuenta = tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron"));
         if (cond.isEmpty())
-            desde = inicioPosible(texto);
+            desde = inicioPosible(plano);
         if (desde) {
             cuenta += QStringLiteral(" AND Nombre >= :desde AND (Nombre > :desde2 OR Id >= :desdeid)");
             desdeAqui = {{QStringLiteral("desde"), desde->value(0)},

@@ -89,10 +89,11 @@ private:
     bool pocosCandidatos(const QString& condicion, const QString& patron,
                          std::optional<QSqlRecord>* primera = nullptr,
                          const platform::db::Params& otros = {});
-    // A name and Id no product whose name holds `texto` sorts before (see schema::firstHoldersTable):
-    // the greatest of the first holders of its three-character pieces. Nothing for a text outside
-    // ASCII or shorter than a piece, or when a piece has no holder kept.
-    std::optional<QSqlRecord> inicioPosible(const QString& texto);
+    // A name and Id no product whose name holds `plano` (the text as the names are compared with it)
+    // sorts before (see schema::firstHoldersTable): the greatest of the first holders of its
+    // three-character pieces, or for a shorter text the least holder of a piece that holds it.
+    // Nothing when a piece has no holder kept, or the table keeps no short names.
+    std::optional<QSqlRecord> inicioPosible(const QString& plano);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.

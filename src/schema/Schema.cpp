@@ -357,8 +357,9 @@ QString firstHoldersUpsert(const QString& pieces) {
 QString sqliteFirstHolderPieces(const QString& table, const QString& from, const QString& length) {
     return "SELECT replace(replace(substr(R.F, P.N, 3), '" + QString(QChar(0x212A)) + "', 'k'), '" +
            QString(QChar(0x017F)) + "', 's') AS Texto, R.Nombre, R.Id FROM " + from + " R CROSS JOIN " +
-           table + "_Posiciones P WHERE P.N <= " + length + " - 2 UNION ALL SELECT '', R.Nombre, R.Id FROM " +
-           from + " R WHERE " + length + " > " + QString::number(kShortTextPositions + 2);
+           table + "_Posiciones P WHERE P.N <= max(" + length + " - 2, min(" + length +
+           ", 1)) UNION ALL SELECT '', R.Nombre, R.Id FROM " + from + " R WHERE " + length + " > " +
+           QString::number(kShortTextPositions + 2);
 }
 
 // SQLite's first holder of each piece of the table's rows that `filter` (a condition on T) leaves.
@@ -372,9 +373,10 @@ QString sqliteFirstHolders(const Table& t, const platform::db::Dialect& dialect,
            sqliteFirstHolderPieces(t.name, rows, QStringLiteral("length(R.F)")) + ") X) Y WHERE Orden = 1";
 }
 
-// The first holders of each three-character piece of a folded name (see firstHoldersTable). A row's
-// pieces are added when new and lowered when a row sorting before the one kept holds them; a row
-// taken out or renamed leaves its pieces' rows as they are, still no later than any holder.
+// The first holders of each three-character piece of a folded name, or of the whole of a shorter one
+// (see firstHoldersTable). A row's pieces are added when new and lowered when a row sorting before the one
+// kept holds them; a row taken out or renamed leaves its pieces' rows as they are, still no later than any
+// holder.
 QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& dialect) {
     const auto [key, column] = firstHoldersColumns(t);
     const QString pieces = firstHoldersTable(t.name);
@@ -383,6 +385,9 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
                " (\n  Texto VARCHAR(12) NOT NULL PRIMARY KEY,\n  Nombre VARCHAR(250),\n  Id INTEGER NOT "
                "NULL\n)" +
                (dialect.statementTriggers() ? QString() : QStringLiteral(" WITHOUT ROWID"));
+    // Kept by an earlier build, without the short names: filled again (see fillFirstHolders).
+    out << "DELETE FROM " + pieces + " WHERE NOT EXISTS (SELECT 1 FROM " + pieces + " WHERE Texto = '" +
+               firstHoldersShortMark() + "')";
     if (dialect.statementTriggers()) {
         // The folded copy is set before the row is stored. `rows` gives R; each piece once, with
         // the first of its holders among them, in the pieces' order, so two sessions adding the
@@ -391,8 +396,9 @@ QStringList firstHoldersStatements(const Table& t, const platform::db::Dialect& 
             return "INSERT INTO " + pieces +
                    " (Texto, Nombre, Id) SELECT DISTINCT ON (X.T) X.T, X.Nombre, X.Id FROM (SELECT substr(" +
                    row + '.' + t.firstHolders + ", N.N, 3), " + row + '.' + column + ", " + row + '.' + key +
-                   " FROM " + from + "generate_series(1, char_length(" + row + '.' + t.firstHolders +
-                   ") - 2) N (N)) X (T, Nombre, Id) ORDER BY X.T, X.Nombre, X.Id" +
+                   " FROM " + from + "generate_series(1, greatest(char_length(" + row + '.' + t.firstHolders +
+                   ") - 2, CAST(sign(char_length(" + row + '.' + t.firstHolders +
+                   ")) AS INTEGER))) N (N)) X (T, Nombre, Id) ORDER BY X.T, X.Nombre, X.Id" +
                    firstHoldersUpsert(pieces);
         };
         const QString function = pieces.toLower();
@@ -473,11 +479,16 @@ bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
     const bool sqlite = !cnn.dialect().statementTriggers();
     const QString where = " WHERE " + t.firstHolders + " IS NOT NULL AND " + column + " IS NOT NULL";
     const qint64 total = db::scalar(cnn, "SELECT COUNT(*) FROM " + t.name + where).toLongLong();
-    if (total == 0)
+    const QString marca =
+        "INSERT INTO " + pieces + " (Texto, Id) VALUES ('" + firstHoldersShortMark() + "', 0)";
+    if (total == 0) {
+        db::exec(cnn, marca);
         return false;
+    }
     if (avance)
         avance(0, total);
-    // A piece's three characters, 21 bits each; the mark of a name too long for its pieces apart.
+    // A piece's three characters, 21 bits each (each one more than its code, so a shorter name's whole
+    // text ends in none); the mark of a name too long for its pieces apart.
     constexpr quint64 kLargo = ~quint64(0);
     struct Primero {
         QVariant nombre;
@@ -508,7 +519,7 @@ bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
         if (sqlite)
             for (uint& c : letras)
                 c = c == 0x212A ? uint(u'k') : c == 0x017F ? uint(u's') : c;
-        qsizetype posiciones = letras.size() - 2;
+        qsizetype posiciones = std::max(letras.size() - 2, std::min<qsizetype>(letras.size(), 1));
         if (sqlite && letras.size() > kShortTextPositions + 2) {
             posiciones = kShortTextPositions;
             if (!vistas.contains(kLargo)) {
@@ -517,7 +528,9 @@ bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
             }
         }
         for (qsizetype k = 0; k < posiciones; ++k) {
-            const quint64 pieza = quint64(letras[k]) << 42 | quint64(letras[k + 1]) << 21 | letras[k + 2];
+            quint64 pieza = 0;
+            for (qsizetype n = k; n < k + 3; ++n)
+                pieza = pieza << 21 | (n < letras.size() ? letras[n] + 1 : 0);
             if (!vistas.contains(pieza)) {
                 vistas.insert(pieza, qsizetype(primeros.size()));
                 primeros.push_back({nombre, q.value(2)});
@@ -530,9 +543,12 @@ bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
     for (auto it = vistas.cbegin(); it != vistas.cend(); ++it) {
         QString texto;
         if (it.key() != kLargo) {
-            const char32_t c[] = {char32_t(it.key() >> 42), char32_t(it.key() >> 21 & 0x1FFFFF),
-                                  char32_t(it.key() & 0x1FFFFF)};
-            texto = QString::fromUcs4(c, 3);
+            char32_t c[3];
+            qsizetype n = 0;
+            for (const int corrimiento : {42, 21, 0})
+                if (const quint64 letra = it.key() >> corrimiento & 0x1FFFFF; letra != 0)
+                    c[n++] = char32_t(letra - 1);
+            texto = QString::fromUcs4(c, n);
         } else {
             texto = QStringLiteral("");
         }
@@ -550,9 +566,14 @@ bool fillFirstHolders(platform::db::Connection& cnn, const Table& t,
                  "INSERT INTO " + pieces + " (Texto, Nombre, Id) " +
                      sqliteFirstHolders(t, cnn.dialect(), "T." + key + " = :id") + firstHoldersUpsert(pieces),
                  {{QStringLiteral("id"), id}});
+    db::exec(cnn, marca);
     if (avance)
         avance(total, total);
     return true;
+}
+
+QString firstHoldersShortMark() {
+    return QStringLiteral("cortos");
 }
 
 QString shortTextTable(const QString& table) {
@@ -1089,6 +1110,8 @@ void createDatabase(platform::db::Connection& cnn, Database db) {
     platform::db::Transaction tx(cnn);
     for (const QString& stmt : createStatements(db, cnn.dialect()))
         platform::db::exec(cnn, stmt);
+    for (const Table& t : tablesOf(db))
+        fillFirstHolders(cnn, t);
     insertDefaultRows(cnn, db);
     tx.commit();
 }

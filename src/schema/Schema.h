@@ -108,8 +108,11 @@ QString shortTextTable(const QString& table);
 // key) of a row that held it (Texto, Nombre, Id): triggers lower it when a row is added or renamed,
 // and nothing raises it, so no row holding the piece sorts before it. A text's holders all hold each
 // of its pieces: the name order's walk for them may start at the greatest of their pieces' rows.
-// Texto '' marks a name longer than SQLite's triggers cut pieces from, which may hold any.
+// Texto '' marks a name longer than SQLite's triggers cut pieces from, which may hold any. A name
+// of one or two characters keeps its whole text as its piece, so that a shorter text's holders may be
+// looked for too, where the table holds the row firstHoldersShortMark (Id 0, no name) that says so.
 QString firstHoldersTable(const QString& table);
+QString firstHoldersShortMark();
 // Fills a table's first holders from the rows it holds when it keeps none (an older database's, or
 // one whose pieces were taken away); `avance` hears the rows read of the total as it starts, now and
 // then, and at the end. The rows are read once in the name order and each piece kept for the first

@@ -556,7 +556,7 @@ TEST_P(ImportaProductos, LosPrimerosDeCadaPiezaSonLosQueDaElLlenado) {
     };
     const auto delLlenado = [&] {
         sql("DELETE FROM " + primeros);
-        sql(llenado(primeros));
+        schema::fillFirstHolders(ctx->cnn, *schema::findTable(QStringLiteral("Tbl_App_Productos")));
         return tabla();
     };
     const auto enOrden = [&](const QString& texto) {

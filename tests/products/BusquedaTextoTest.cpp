@@ -445,6 +445,12 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
         alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Arandela %1").arg(id)}});
     for (int id = 1000; id < 3700; ++id)
         alta(id, {{QStringLiteral("Nombre"), QStringLiteral("Tornillo %1").arg(id)}});
+    // Names of one and two letters, and letters with a case outside ASCII, before and among them.
+    const std::pair<int, const char*> otros[] = {{60, "Ñu"},        {61, "Té"},        {62, "Ça va tornillo"},
+                                                 {63, "ÇA VA"},     {64, "x"},         {65, "Bœuf tornillo"},
+                                                 {66, "BŒUF À LA"}, {67, "Zz \u212Aa"}};
+    for (const auto& [id, nombre] : otros)
+        alta(id, {{QStringLiteral("Nombre"), QString::fromUtf8(nombre)}});
     t.commit();
     const QString piezas = schema::firstHoldersTable(QStringLiteral("Tbl_App_Productos"));
     const QString contiene = GetParam() == Engine::SQLite
@@ -452,9 +458,16 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
                                  : QStringLiteral("strpos(A.NombreBusqueda, P.Texto) > 0");
     const auto sinAdelantados = [&] {
         EXPECT_GT(valor("SELECT COUNT(*) FROM " + piezas).toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM " + piezas + " P JOIN Tbl_App_Productos A ON " + contiene +
+                        " AND (A.Nombre < P.Nombre OR (A.Nombre = P.Nombre AND A.Id < P.Id)) WHERE "
+                        "length(P.Texto) = 3")
+                      .toInt(),
+                  0);
+        // A name of one or two letters keeps its whole text.
         EXPECT_EQ(
-            valor("SELECT COUNT(*) FROM " + piezas + " P JOIN Tbl_App_Productos A ON " + contiene +
-                  " AND (A.Nombre < P.Nombre OR (A.Nombre = P.Nombre AND A.Id < P.Id)) WHERE P.Texto <> ''")
+            valor("SELECT COUNT(*) FROM " + piezas +
+                  " P JOIN Tbl_App_Productos A ON A.NombreBusqueda = P.Texto AND (A.Nombre < P.Nombre OR "
+                  "(A.Nombre = P.Nombre AND A.Id < P.Id)) WHERE length(P.Texto) < 3")
                 .toInt(),
             0);
     };
@@ -485,8 +498,9 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
         SCOPED_TRACE(paso);
         sinAdelantados();
         for (const int ventana : {TBusquedaProductos::kVentana, 7})
-            for (const char* texto : {"tornillo", "TORNILLO 1", "ornil", "arandela"}) {
-                const QString patron = '%' + QString::fromUtf8(texto).toLower() + '%';
+            for (const char* texto : {"tornillo", "TORNILLO 1", "ornil", "arandela", "to", "ñ", "NU", "x",
+                                      "ÇA VA", "œuf", "BŒUF t", "ka"}) {
+                const QString patron = '%' + Dialect::foldedText(QString::fromUtf8(texto)).toLower() + '%';
                 EXPECT_EQ(lista(QString::fromUtf8(texto), ventana), enOrden(patron))
                     << texto << " ventana " << ventana;
             }
