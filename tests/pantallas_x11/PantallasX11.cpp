@@ -46,6 +46,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -580,6 +581,21 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // The extra data's settings with all their names shown: a dialog with a margin around it.
+    alAbrirse([&p] { p.Accion(QStringLiteral("AcConfDatosExtras"))->trigger(); },
+              QStringLiteral("AcConfDatosExtras"),
+              [](QWidget* d) {
+                  if (auto* cantidad = d->findChild<QSpinBox*>(QStringLiteral("SpCantidad")))
+                      cantidad->setValue(cantidad->maximum());
+                  revisar(d, QStringLiteral("AcConfDatosExtras con todos sus datos"));
+                  const QRect marco = d->frameGeometry();
+                  if (!principal->screen()->availableGeometry().adjusted(10, 10, -10, -10).contains(marco)) {
+                      std::printf("AcConfDatosExtras: %dx%d at %d,%d leaves no margin\n", marco.width(),
+                                  marco.height(), marco.x(), marco.y());
+                      ++fallas;
+                  }
+                  foto(QStringLiteral("AcConfDatosExtras"));
+              });
     if (QWidget* ventas = abrir("AcVentasDia")) {
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("AcVentasDia"));
