@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <initializer_list>
+#include <utility>
 
 using platform::db::DbError;
 using platform::ui::dialogs;
@@ -168,22 +169,31 @@ void TFrmApartados::crearControles() {
     filtros->addWidget(TxtVendedor, 1);
     filtros->addWidget(TSMostrarPagados);
 
-    // The bars beside each list hold the actions on its current row.
+    // The bars under each list hold the actions on its current row: beside the lists they took the
+    // width the lists share whenever a row was clicked, and the layaways scrolled sideways.
     SvApartado = new TPanelDeslizante(QStringLiteral("LblSvApartado"), QStringLiteral("SvApartado"), this);
     SvApartado->AgregarControl(boton(this, AcReimprimirApartado));
     SvApartado->AgregarControl(boton(this, AcCancelarApartado));
     SvRenglon = new TPanelDeslizante(QStringLiteral("LblSvRenglon"), QStringLiteral("SvRenglon"), this);
     SvRenglon->AgregarControl(boton(this, AcElliminarProducto));
+    for (TPanelDeslizante* barra : {SvApartado, SvRenglon})
+        barra->PonerEnFranja();
     SvHistorial =
         new TPanelDeslizante(QStringLiteral("LblSvHistorial"), QStringLiteral("SvHistorial"), this, true);
     SvHistorial->AgregarControl(boton(this, AcHistorialPagos));
 
-    auto* listas = new QHBoxLayout;
-    listas->addWidget(DBGrid1, 3);
-    listas->addWidget(SvApartado);
-    listas->addWidget(DBGrid2, 2);
-    listas->addWidget(SvRenglon);
-    listas->addWidget(SvHistorial);
+    listas_ = new QHBoxLayout;
+    for (const auto& [lista, barra] : {std::pair{DBGrid1, SvApartado}, {DBGrid2, SvRenglon}}) {
+        auto* columna = new QVBoxLayout;
+        columna->addWidget(lista, 1);
+        columna->addWidget(barra);
+        listas_->addLayout(columna);
+    }
+    listas_->addWidget(SvHistorial);
+    // The lists share the row by what their columns take whole, again whenever their rows change.
+    for (TModeloFilas* m : {QApartados, QRenglones})
+        connect(m, &QAbstractItemModel::modelReset, this, &TFrmApartados::repartirListas);
+    repartirListas();
 
     auto* cobro = new QHBoxLayout;
     cobro->addWidget(new QLabel(QStringLiteral("Abonar:"), this));
@@ -195,7 +205,7 @@ void TFrmApartados::crearControles() {
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(filtros);
-    lay->addLayout(listas, 1);
+    lay->addLayout(listas_, 1);
     lay->addLayout(cobro);
     ColorearEnfoques(this);
     for (QWidget* w : {static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBGrid2)}) {
@@ -207,6 +217,11 @@ void TFrmApartados::crearControles() {
              BtnPagarTotalmente, RbEfectivo, RbDebito, RbCredito, RbTransferencia, RbMonedero})
         w->installEventFilter(this);
     resize(1000, 600);
+}
+
+void TFrmApartados::repartirListas() {
+    listas_->setStretch(0, AnchoEntero(DBGrid1));
+    listas_->setStretch(1, AnchoEntero(DBGrid2));
 }
 
 bool TFrmApartados::eventFilter(QObject* obj, QEvent* ev) {

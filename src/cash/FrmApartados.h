@@ -8,6 +8,7 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +64,9 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // The two lists' share of their row, by the width each takes whole.
+    void repartirListas();
+    QHBoxLayout* listas_ = nullptr;
     void crearControles();
     void filtrar(QLineEdit* caja);
     void seleccionar();

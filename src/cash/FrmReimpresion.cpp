@@ -61,7 +61,9 @@ TFrmReimpresion::TFrmReimpresion(TContexto& principal, TFrmVentas* padre, QWidge
     : QDialog(parent), Padre(padre), principal_(principal), reimp_(principal) {
     setObjectName(QStringLiteral("FrmReimpresion"));
     setWindowTitle(QStringLiteral("Reimpresión"));
-    setMinimumSize(1120, 660);
+    // As wide as a 1024-pixel screen holds with a margin: its lists share what they get.
+    setMinimumSize(1000, 660);
+    resize(minimumSize());
     PageControl1 = Nombrado<QTabWidget>("PageControl1", this);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(PageControl1);

@@ -40,7 +40,7 @@ QString TModeloCompra::Texto(int fila, int c) const {
     case ColCostoReal:
         return dinero(l.CostoReal);
     case ColPrecio1:
-        return TextoNumeroCompra(l.Precios[0]);
+        return dinero(l.Precios[0]);
     case ColSugerido:
         return dinero(l.Precio1Sugerido);
     case ColCodigoDeBarras:
@@ -49,8 +49,26 @@ QString TModeloCompra::Texto(int fila, int c) const {
         return l.CodigoProveedor;
     default:
         if (c >= ColPrecio2 && c <= ColPrecio5)
-            return TextoNumeroCompra(l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)]);
+            return dinero(l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)]);
         return {};
+    }
+}
+
+std::optional<double> TModeloCompra::Cifra(int fila, int c) const {
+    if (fila < 0 || fila >= static_cast<int>(compra_.Lineas.size()))
+        return std::nullopt;
+    const TLineaCompra& l = compra_.Lineas.at(static_cast<size_t>(fila));
+    switch (c) {
+    case ColCantidad:
+        return l.Cantidad;
+    case ColCostoFactura:
+        return l.CostoFactura;
+    case ColPrecio1:
+        return l.Precios[0];
+    default:
+        if (c >= ColPrecio2 && c <= ColPrecio5)
+            return l.Precios[static_cast<size_t>(c - ColPrecio2 + 1)];
+        return std::nullopt;
     }
 }
 
@@ -62,11 +80,11 @@ QVariant TModeloCompra::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return Texto(fila, index.column());
-    case Qt::EditRole:
-        // The editor starts from the number, without sign nor separators.
-        return index.column() == ColCostoFactura && esLinea
-                   ? TextoNumeroCompra(compra_.Lineas.at(static_cast<size_t>(fila)).CostoFactura)
-                   : Texto(fila, index.column());
+    case Qt::EditRole: {
+        // The editor starts from the number, without sign nor separators, nor the rounding shown.
+        const std::optional<double> cifra = Cifra(fila, index.column());
+        return cifra ? TextoNumeroCompra(*cifra) : Texto(fila, index.column());
+    }
     case Qt::BackgroundRole:
         if (esLinea && compra_.Lineas.at(static_cast<size_t>(fila)).BajoSugerido())
             return QColor(Qt::red);
@@ -90,7 +108,8 @@ bool TModeloCompra::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     const TMonedaCaja leida =
         c == ColCantidad ? LeeCantidadCompra(texto)
-                         : LeeMonedaCaja(texto, headerData(c, Qt::Horizontal).toString(), TMinimoMoneda::Cero,
+                         : LeeMonedaCaja(texto, headerData(c, Qt::Horizontal).toString().replace(u'\n', u' '),
+                                         TMinimoMoneda::Cero,
                                          c == ColCostoFactura ? DecimalesCostoCompra : compra_.Decimales());
     if (!leida.Cantidad) {
         Q_EMIT Rechazado(leida.Mensaje);
@@ -141,21 +160,21 @@ QVariant TModeloCompra::headerData(int section, Qt::Orientation orientation, int
     }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    // Fifteen columns share a 1024-pixel screen: the long titles of columns never typed into take
-    // two lines, which leaves the product's name some room.
+    // Fifteen columns share a 1024-pixel screen: every title of two words takes two lines, so that
+    // the figures' columns are as wide as their amounts and the product's name has the room left.
     static const char* const titulos[kColumnas] = {"",
                                                    "Codigo",
                                                    "Producto",
                                                    "Cantidad",
-                                                   "Costo Factura",
-                                                   "Total Factura",
+                                                   "Costo\nFactura",
+                                                   "Total\nFactura",
                                                    "Costo\nReal",
-                                                   "Precio 1",
+                                                   "Precio\n1",
                                                    "Precio1\nSugerido",
-                                                   "Precio 2",
-                                                   "Precio 3",
-                                                   "Precio 4",
-                                                   "Precio 5",
+                                                   "Precio\n2",
+                                                   "Precio\n3",
+                                                   "Precio\n4",
+                                                   "Precio\n5",
                                                    "Código de\nBarras",
                                                    "Código\nProveedor"};
     return QString::fromUtf8(titulos[section]);

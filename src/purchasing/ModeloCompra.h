@@ -3,6 +3,7 @@
 #include "purchasing/Compra.h"
 
 #include <QAbstractTableModel>
+#include <optional>
 
 // The purchase as its grid shows it: one row per line and, last, the empty row where the next
 // line goes. Texts are made from the lines' numbers; an edited cell writes its number into the
@@ -39,6 +40,8 @@ public:
     static bool Editable(int columna);
     // The text of a cell; empty past the lines.
     QString Texto(int fila, int columna) const;
+    // The number an editable cell holds, whole; none past the lines or for another column.
+    std::optional<double> Cifra(int fila, int columna) const;
     // The purchase changed: the view shows it again.
     void Actualizar();
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,22 +29,30 @@ TFrmConfDatosExtras::TFrmConfDatosExtras(TContexto& principal, QWidget* parent)
     ChkMostrarSiempre->setObjectName(QStringLiteral("ChkMostrarSiempre"));
     arriba->addRow(ChkMostrarSiempre);
     raiz->addLayout(arriba);
-    nombres_ = new QFormLayout;
-    auto* nombres = nombres_;
+    // The names in two columns: one under another, twenty-five of them took the screen's height.
+    auto* columnas = new QHBoxLayout;
+    for (QFormLayout*& columna : nombres_) {
+        columna = new QFormLayout;
+        columnas->addLayout(columna, 1);
+    }
     for (int i = 1; i <= TDefinicionDatosExtras::kMaxCampos; ++i) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QStringLiteral("Campo%1").arg(i));
         c->setMaxLength(255);
-        nombres->addRow(QStringLiteral("Dato %1:").arg(i), c);
+        columnaDe(i - 1)->addRow(QStringLiteral("Dato %1:").arg(i), c);
         Campos << c;
     }
-    raiz->addLayout(nombres);
+    raiz->addLayout(columnas);
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     raiz->addWidget(BtnAceptar, 0, Qt::AlignRight);
     connect(SpCantidad, &QSpinBox::valueChanged, this, [this](int n) { SpCantidadChange(n); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
     AgregarBotonCerrar(this);
+}
+
+QFormLayout* TFrmConfDatosExtras::columnaDe(int indice) const {
+    return nombres_[indice < (TDefinicionDatosExtras::kMaxCampos + 1) / 2 ? 0 : 1];
 }
 
 void TFrmConfDatosExtras::showEvent(QShowEvent* ev) {
@@ -62,7 +71,7 @@ void TFrmConfDatosExtras::FormActivate() {
 
 void TFrmConfDatosExtras::SpCantidadChange(int cantidad) {
     for (int i = 0; i < Campos.size(); ++i)
-        nombres_->setRowVisible(Campos[i], i == 0 || i < cantidad);
+        columnaDe(i)->setRowVisible(Campos[i], i == 0 || i < cantidad);
     adjustSize();
 }
 

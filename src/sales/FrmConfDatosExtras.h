@@ -36,7 +36,9 @@ protected:
 
 private:
     TContexto& principal_;
-    QFormLayout* nombres_ = nullptr;
+    // The name boxes' two columns, the first half of them in the first.
+    QFormLayout* nombres_[2] = {};
+    QFormLayout* columnaDe(int indice) const;
     TDefinicionDatosExtras definicion_;
 };
 

@@ -398,6 +398,11 @@ void TFrmMenu::CerrarMenu() {
     TOculta->start();
     Abierto = false;
     TMCargaAvisosNuevos->stop();
+    principal_.OcultarAtajos();
+    // Over a window it goes at once, and the window has the keyboard back: a cashier scans right
+    // after closing it, and a menu still fading took those keys.
+    if (principal_.mdiArea()->activeSubWindow())
+        TerminarFundido();
     BuscaAvisosNuevos();
 }
 
@@ -425,8 +430,11 @@ void TFrmMenu::TOcultaTimer() {
     if (opacidad_ > 0)
         return;
     TOculta->stop();
-    hide();
+    // The focus goes back first: hiding the menu while it holds the focus hands it to the next
+    // control in the chain, which is not the one the window had (the counter's price level for
+    // its code box).
     principal_.TomarFoco();
+    hide();
     Cerrando = false;
 }
 

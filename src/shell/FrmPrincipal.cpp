@@ -829,6 +829,10 @@ void TFrmPrincipal::GuardarEstiloUsuario(int estilo) {
 }
 
 void TFrmPrincipal::TomarFoco() {
+    // The keyboard comes back to this window: the shortcut panel shown under the pointer may have
+    // taken it, where the window manager activates what it shows.
+    if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())
+        activateWindow();
     QWidget* foco = QApplication::focusWidget();
     // A control of the main window outside the menu keeps it.
     if (foco && foco->window() == this && !(menu_ && menu_->isAncestorOf(foco)) && foco != menu_)

@@ -181,6 +181,9 @@ public:
     // over the start area or the panel, and hides it once it is over neither.
     QTimer* Timer3 = nullptr;
     void Timer3Timer();
+    // Hides the shortcut panel (unless its slots are being edited) as the menu closes; it shows
+    // again once the pointer comes back to the start area.
+    void OcultarAtajos();
     TFrmConfAvisos* FrmConfAvisos();
     TFrmBuscar* FrmBuscar();
 

@@ -301,6 +301,16 @@ TFrmShortCuts* TFrmPrincipal::FrmShortCuts() {
     return atajos_;
 }
 
+void TFrmPrincipal::OcultarAtajos() {
+    if (!atajos_ || atajos_->Editando)
+        return;
+    // The pointer that has not moved off the start area would bring it back at the next tick.
+    EnInicio = EnShortcuts = false;
+    atajos_->CancelarApertura = true;
+    atajos_->OcultarShortcuts();
+    ShortCutsVisibles = false;
+}
+
 void TFrmPrincipal::Timer3Timer() {
     TFrmShortCuts* panel = FrmShortCuts();
     if (ShortCutsVisibles) {

@@ -59,6 +59,12 @@ void TPanelDeslizante::AgregarControl(QWidget* control) {
     Botones->insertWidget(Botones->count() - 1, control);
 }
 
+void TPanelDeslizante::PonerEnFranja() {
+    Botones->setDirection(QBoxLayout::LeftToRight);
+    Asa->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 bool TPanelDeslizante::Abierto() const {
     return !Cuerpo->isHidden();
 }

@@ -28,6 +28,10 @@ public:
     // Another control of the body (a window's own button), below those already there.
     void AgregarControl(QWidget* control);
 
+    // Laid under a list instead of beside it: the handle at the left, the buttons in a row after
+    // it, so that opening the bar takes no width from the lists.
+    void PonerEnFranja();
+
     bool Abierto() const;
     void Abrir() { setAbierto(true); }
     void Cerrar() { setAbierto(false); }

@@ -61,6 +61,18 @@ public:
         repartir();
     }
 
+    // What the columns take shown whole, each with the two pixels it keeps where there is room.
+    int entero() {
+        const int n = h_->count();
+        if (!medido_ || titulos_.size() != n)
+            medir();
+        int total = 2;
+        for (int c = 0; c < n; ++c)
+            if (!h_->isSectionHidden(c))
+                total += std::max({titulos_[c], contenidos_[c], h_->minimumSectionSize()}) + 2;
+        return total;
+    }
+
     // Told apart by the pointers kept aside: the view may be half destroyed when its viewport's
     // last events come. The fonts a style sheet gives are known once the view is shown.
     bool eventFilter(QObject* o, QEvent* ev) override {
@@ -209,6 +221,21 @@ private:
 bool AnchoRepartido(const QHeaderView* encabezado) {
     return encabezado->findChild<QObject*>(QString::fromLatin1(kNombre), Qt::FindDirectChildrenOnly) !=
            nullptr;
+}
+
+int AnchoEntero(const QAbstractItemView* lista) {
+    const QHeaderView* h = nullptr;
+    if (const auto* t = qobject_cast<const QTableView*>(lista))
+        h = t->horizontalHeader();
+    else if (const auto* a = qobject_cast<const QTreeView*>(lista))
+        h = a->header();
+    // The header's child of that name is always the share (see AnchoRepartido).
+    auto* reparto = h ? static_cast<TReparto*>(
+                            h->findChild<QObject*>(QString::fromLatin1(kNombre), Qt::FindDirectChildrenOnly))
+                      : nullptr;
+    if (!reparto)
+        return lista->sizeHint().width();
+    return reparto->entero() + lista->width() - lista->viewport()->width();
 }
 
 bool ColumnaDePalabras(const QAbstractItemModel* modelo, int columna) {

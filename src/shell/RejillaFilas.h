@@ -4,6 +4,7 @@
 #include <QList>
 
 class QAbstractItemModel;
+class QAbstractItemView;
 class QHeaderView;
 class QTableView;
 class QTreeView;
@@ -21,6 +22,10 @@ QTableView* RejillaDeFilas(QWidget* padre, const char* nombre, QAbstractItemMode
 void RepartirAncho(QTableView* rejilla, int estirada, const QList<int>& enteras = {});
 // The same for a list of rows with a header (a tree without branches).
 void RepartirAncho(QTreeView* lista, int estirada, const QList<int>& enteras = {});
+
+// The width `lista` (one whose columns RepartirAncho shares) takes to show every column whole, its
+// frame, row numbers and scroll bar included: what two lists side by side share their row by.
+int AnchoEntero(const QAbstractItemView* lista);
 
 // Whether the columns of the list with `encabezado` share its width as RepartirAncho does (the
 // counter's ticket, for one, keeps the widths its user leaves).

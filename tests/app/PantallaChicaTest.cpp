@@ -1,8 +1,9 @@
 // Every window of the program on a 1024 x 768 screen: each action of the main window is run with
 // every module wired, and each window it opens, module window or dialog, and the dialogs those
 // open in turn, must lie inside the screen (or, for a module window, inside the main window's
-// client area), so that every button can be reached; none scrolls sideways or cuts a caption, and
-// each dialog has a button of its own to leave by and closes with Esc.
+// client area), so that every button can be reached, a dialog with a margin around it; none
+// scrolls sideways or cuts a caption, and each dialog has a button of its own to leave by and
+// closes with Esc.
 #include "CerrarVentanas.h"
 #include "app/Subsistemas.h"
 #include "platform/core/Clock.h"
@@ -40,6 +41,8 @@
 namespace {
 
 const QRect kPantalla(0, 0, 1024, 768);
+// What a dialog leaves free on each side of the screen at least.
+constexpr int kMargen = 10;
 
 // Before main: the offscreen screen is made 1024 x 768 (the test main keeps an offscreen
 // platform it is given).
@@ -113,6 +116,7 @@ public:
     QStringList cortadas;   // "name: what" of each window cut or scrolled at this size
     QStringList sinSalida;  // windows without a button of their own to close them
     QStringList sinEsc;     // modal windows that Esc leaves open
+    QStringList sinMargen;  // dialogs that, with their frame, leave no margin on the screen
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType())
@@ -183,6 +187,18 @@ private:
                 fuera << nombre + QStringLiteral(" (pedida): ") + QString::number(pedida.x()) + u',' +
                              QString::number(pedida.y()) + u' ' + QString::number(pedida.width()) + u'x' +
                              QString::number(pedida.height());
+        }
+        // A dialog leaves a margin around it: one sized to the whole screen reaches its edges
+        // wherever it opens, and hides the window it speaks for.
+        if (qobject_cast<QDialog*>(w)) {
+            QMargins marco = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+            if (marco.isNull())
+                marco = QMargins(1, 24, 1, 1);
+            const QSize conMarco = w->size().grownBy(marco);
+            if (conMarco.width() > kPantalla.width() - 2 * kMargen ||
+                conMarco.height() > kPantalla.height() - 2 * kMargen)
+                sinMargen << nombre + QStringLiteral(": ") + QString::number(conMarco.width()) + u'x' +
+                                 QString::number(conMarco.height());
         }
         if (!kPantalla.contains(w->frameGeometry()))
             fuera << nombre + QStringLiteral(": ") + QString::number(w->frameGeometry().x()) + u',' +
@@ -352,6 +368,8 @@ TEST_P(PantallaChica, EveryWindowFitsA1024By768Screen) {
         EXPECT_TRUE(vigia.vistas.contains(QString::fromLatin1(dialogo)))
             << dialogo << ": " << vigia.vistas.join(u' ').toStdString();
     EXPECT_TRUE(vigia.fuera.isEmpty()) << vigia.fuera.join(u'\n').toStdString();
+    vigia.sinMargen.removeDuplicates();
+    EXPECT_TRUE(vigia.sinMargen.isEmpty()) << vigia.sinMargen.join(u'\n').toStdString();
     EXPECT_TRUE(vigia.otraFuente.isEmpty()) << vigia.otraFuente.join(u'\n').toStdString();
     cortadas << vigia.cortadas;
     cortadas.removeDuplicates();

@@ -7,9 +7,10 @@
 
 // What a shop reads at 1024 x 768 under a real window manager in the program's own font, which
 // the offscreen platform lays out otherwise: a helper opens the counter (five sales it charges, the
-// product search with a found row, the customer search, the payment box beside the touch pad), the
-// reprints of those notes, a layaway, the product and customer catalogues, a purchase of three
-// lines and the sales report through Xvfb with openbox, a row chosen in each list, and names every
+// product search with a found row, the customer search, the payment box beside the touch pad, a
+// scan right after the menu is closed over it by Esc and by the start area), the reprints of those
+// notes, a layaway clicked, the product and customer catalogues, a purchase of three lines and the
+// sales report through Xvfb with openbox, a row chosen in each list, and names every
 // caption, title, column title, amount, date or code cut, every list that scrolls sideways where
 // its columns could share the width, and the sales report's page when its preview cuts it at a
 // side.

@@ -4,8 +4,12 @@
 // user reads there with a row chosen in each list: no caption, title, column title, amount, date
 // or code cut, no list scrolling sideways where its columns could share the width, the sales
 // report's page whole in its preview, from its left edge to its last column, with a whole zoom in
-// its box, and the tabs of nine windows whole on the tab bar. The offscreen platform lays windows
-// out with other fonts and sizes, and passed what a shop saw cut.
+// its box, and the tabs of nine windows whole on the tab bar; the menu closed over the counter by Esc
+// or by the start area takes its shortcut panel along and leaves the keyboard where the next scan
+// adds its line; a layaway clicked leaves both lists whole in width; the purchase's names read whole
+// beside its price levels, shown as money. The offscreen platform lays windows out with other fonts
+// and sizes, and passed what a shop saw cut. With QUVO_X11_FOTOS naming a folder, the screen is
+// saved there at the steps a person may want to look at.
 // Prints one line per fault. Exit 0 when all is well, 1 when not, 2 when it cannot run.
 #include "app/Subsistemas.h"
 #include "platform/core/Clock.h"
@@ -21,6 +25,7 @@
 #include "shell/FraReportePers.h"
 #include "shell/FrmMenu.h"
 #include "shell/FrmPrincipal.h"
+#include "shell/FrmShortCuts.h"
 #include "shell/Instalacion.h"
 #include "support/DialogosProceso.h"
 #include "support/TextosCortados.h"
@@ -30,8 +35,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDataStream>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +46,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -48,6 +56,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -81,6 +90,16 @@ void asentar(QWidget* ventana) {
             return;
         antes = std::move(ahora);
     }
+}
+
+// With QUVO_X11_FOTOS naming a folder, the whole screen as it stands, for a person to look at.
+void foto(const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("QUVO_X11_FOTOS");
+    if (carpeta.isEmpty())
+        return;
+    QApplication::sync();
+    QCoreApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(carpeta + u'/' + nombre + QStringLiteral(".png"));
 }
 
 // Checks `ventana` as a user reads it with a row chosen in each of its lists.
@@ -224,6 +243,78 @@ QWidget* abrir(const char* accion) {
     return v;
 }
 
+// The cashier's pointer goes to the start area, which shows the shortcut panel under it, and opens
+// the menu over the counter `v` with a click there; `cerrar` closes it again. Right after, the menu
+// and the panel are gone, and a scan of `codigo`, typed wherever the keyboard then is, adds its line.
+void escanearTrasMenu(TFrmVentas* v, const QString& via, const std::function<void()>& cerrar,
+                      const QString& codigo) {
+    TFrmMenu* menu = principal->FrmMenu();
+    TFrmShortCuts* atajos = principal->FrmShortCuts();
+    QCursor::setPos(principal->Panel4->mapToGlobal(principal->Panel4->rect().center()));
+    if (!QTest::qWaitFor([atajos] { return atajos->isVisible(); }, kEspera)) {
+        std::printf("%s: the pointer over the start area shows no shortcut panel\n", qPrintable(via));
+        ++fallas;
+    }
+    QTest::mouseClick(principal->Panel4, Qt::LeftButton);
+    if (!QTest::qWaitFor([menu] { return menu->isVisible() && menu->Opacidad() == 255; }, kEspera)) {
+        std::printf("%s: the start area opens no menu\n", qPrintable(via));
+        ++fallas;
+    }
+    foto(via + QStringLiteral(" 1 abierto"));
+    const int lineas = v->RowCount();
+    cerrar();
+    asentar(principal);
+    QWindow* teclado = QGuiApplication::focusWindow();
+    if (!teclado) {
+        std::printf("%s: no window has the keyboard\n", qPrintable(via));
+        ++fallas;
+        return;
+    }
+    for (const QChar c : codigo)
+        QTest::keyClick(teclado, c.toLatin1());
+    QTest::keyClick(teclado, Qt::Key_Return);
+    asentar(principal);
+    if (v->RowCount() != lineas + 1) {
+        QWidget* foco = QApplication::focusWidget();
+        std::printf("%s: the scan of %s added no line (the keyboard in %s/%s)\n", qPrintable(via),
+                    qPrintable(codigo), foco ? foco->window()->metaObject()->className() : "nothing",
+                    foco ? qPrintable(foco->objectName()) : "");
+        ++fallas;
+    }
+    // A few turns of the timer that shows the shortcut panel while the pointer, which has not
+    // moved, stays over the start area.
+    int vueltas = 0;
+    QObject guardia;
+    QObject::connect(principal->Timer3, &QTimer::timeout, &guardia, [&vueltas] { ++vueltas; });
+    if (!QTest::qWaitFor([&vueltas] { return vueltas >= 3; }, kEspera))
+        std::printf("%s: the shortcut panel's timer stopped\n", qPrintable(via));
+    if (menu->isVisible() || atajos->isVisible()) {
+        std::printf("%s: after the scan%s%s still shown\n", qPrintable(via),
+                    menu->isVisible() ? " the menu" : "", atajos->isVisible() ? " the shortcut panel" : "");
+        ++fallas;
+    }
+    foto(via + QStringLiteral(" 2 escaneado"));
+    QCursor::setPos(v->mapToGlobal(v->rect().center()));
+    asentar(principal);
+}
+
+// No list of `ventana` scrolls sideways, and `lista`'s columns fill its width.
+void listasSinDesplazar(QWidget* ventana, QTableView* lista, const QString& paso) {
+    for (QAbstractScrollArea* a : ventana->findChildren<QAbstractScrollArea*>())
+        if (a->isVisible() && a->horizontalScrollBar()->maximum() > 0) {
+            std::printf("%s: %s scrolls sideways by %d (view %d)\n", qPrintable(paso),
+                        qPrintable(a->objectName()), a->horizontalScrollBar()->maximum(),
+                        a->viewport()->width());
+            ++fallas;
+        }
+    const int columnas = lista->horizontalHeader()->length();
+    if (columnas < lista->viewport()->width() - 2) {
+        std::printf("%s: %s's columns take %d of %d\n", qPrintable(paso), qPrintable(lista->objectName()),
+                    columnas, lista->viewport()->width());
+        ++fallas;
+    }
+}
+
 // Runs `hacer`, which opens a modal window, and checks that window once it is shown, then
 // leaves it as Esc does.
 void alAbrirse(const std::function<void()>& hacer, const QString& paso,
@@ -322,6 +413,17 @@ int main(int argc, char** argv) {
         columnaEntera(v->grid, TFrmVentas::ColProducto, galletas, QStringLiteral("AcVentas"));
         columnaEntera(v->grid, TFrmVentas::ColCodigo, v->Celda(TFrmVentas::ColCodigo, 1),
                       QStringLiteral("AcVentas"));
+        // The menu opened over the counter and closed by Esc, and by the start area clicked again.
+        const auto tecla = [](Qt::Key k) {
+            if (QWindow* w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, k);
+        };
+        escanearTrasMenu(
+            v, QStringLiteral("AcVentas, the menu closed by Esc"), [&tecla] { tecla(Qt::Key_Escape); },
+            QStringLiteral("7501000000103"));
+        escanearTrasMenu(
+            v, QStringLiteral("AcVentas, the menu closed by the start area"),
+            [] { QTest::mouseClick(principal->Panel4, Qt::LeftButton); }, QStringLiteral("7501000000011"));
         alAbrirse([v] { QTest::keyClick(v->TxtCodigo, Qt::Key_F4); }, QStringLiteral("AcVentas F4"),
                   [&](QWidget* d) {
                       auto* busca = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
@@ -379,9 +481,37 @@ int main(int argc, char** argv) {
          {QStringLiteral("tipo"), QStringLiteral("Apartado")},
          {QStringLiteral("abonado"), 2000.0},
          {QStringLiteral("cambio"), -5450.5}});
+    // Its lines, the juice's name among them.
+    for (const auto& [codigo, nombre, cantidad, precio] : {std::tuple{10, "Jugo de naranja 1 L", 2.0, 25.0},
+                                                           {1, "Arroz súper extra 1 kg", 100.0, 28.5},
+                                                           {8, "Refresco de cola 600 ml", 140.0, 15.95}})
+        platform::db::exec(p.cnn,
+                           QStringLiteral("INSERT INTO Tbl_App_KardexApartados (Codigo, Nombre, Cantidad, "
+                                          "Precio, Subtotal, Total, Saldo) VALUES (:codigo, :nombre, "
+                                          ":cantidad, :precio, :total, :total, 1)"),
+                           {{QStringLiteral("codigo"), codigo},
+                            {QStringLiteral("nombre"), QString::fromUtf8(nombre)},
+                            {QStringLiteral("cantidad"), cantidad},
+                            {QStringLiteral("precio"), precio},
+                            {QStringLiteral("total"), cantidad * precio}});
     alAbrirse([&p] { p.Accion(QStringLiteral("AcReimpresionVentas"))->trigger(); },
               QStringLiteral("AcReimpresionVentas"));
-    abrir("AcApartados");
+    // The layaway clicked, which shows its tools: the lists keep their width.
+    if (QWidget* a = abrir("AcApartados")) {
+        auto* apartados = a->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        auto* renglones = a->findChild<QTableView*>(QStringLiteral("DBGrid2"));
+        const QString paso = QStringLiteral("AcApartados con un apartado elegido");
+        QTest::mouseClick(apartados->viewport(), Qt::LeftButton, {},
+                          apartados->visualRect(apartados->model()->index(0, 1)).center());
+        revisar(a, paso);
+        foto(paso);
+        if (!a->findChild<QWidget*>(QStringLiteral("SvApartado"))->isVisible()) {
+            std::printf("%s: no tools shown\n", qPrintable(paso));
+            ++fallas;
+        }
+        listasSinDesplazar(a, renglones, paso);
+        columnaEntera(renglones, 1, QStringLiteral("Jugo de naranja 1 L"), paso);
+    }
     abrir("AcProductos");
     abrir("AcClientes");
     // A purchase of three ordinary lines of the demo's products.
@@ -401,6 +531,7 @@ int main(int argc, char** argv) {
             ++fallas;
         }
         revisar(c, QStringLiteral("AcCompras con tres líneas"));
+        foto(QStringLiteral("AcCompras con tres líneas"));
         // Its name gives way so that the figures and codes are in sight without scrolling, with
         // the empty row current and with a line chosen, which shows the line's tools.
         for (const int fila : {3, 0}) {
@@ -431,7 +562,40 @@ int main(int argc, char** argv) {
             std::printf("AcCompras: a chosen line shows no tools\n");
             ++fallas;
         }
+        // The names read whole beside the price levels, which read as money as the costs do.
+        static const QRegularExpression dinero(QStringLiteral("^\\$\\d+\\.\\d\\d$"));
+        for (int fila = 0; fila < 3; ++fila) {
+            columnaEntera(c->grid, TModeloCompra::ColProducto,
+                          c->Modelo->Texto(fila, TModeloCompra::ColProducto), QStringLiteral("AcCompras"));
+            for (int col = TModeloCompra::ColPrecio1; col <= TModeloCompra::ColPrecio5; ++col) {
+                if (col == TModeloCompra::ColSugerido)
+                    continue;
+                const QString precio = c->Modelo->Texto(fila, col);
+                if (!dinero.match(precio).hasMatch()) {
+                    std::printf("AcCompras, line %d: %s reads \"%s\"\n", fila + 1,
+                                qPrintable(c->Modelo->headerData(col, Qt::Horizontal).toString()),
+                                qPrintable(precio));
+                    ++fallas;
+                }
+                columnaEntera(c->grid, col, precio, QStringLiteral("AcCompras"));
+            }
+        }
     }
+    // The extra data's settings with all their names shown: a dialog with a margin around it.
+    alAbrirse([&p] { p.Accion(QStringLiteral("AcConfDatosExtras"))->trigger(); },
+              QStringLiteral("AcConfDatosExtras"),
+              [](QWidget* d) {
+                  if (auto* cantidad = d->findChild<QSpinBox*>(QStringLiteral("SpCantidad")))
+                      cantidad->setValue(cantidad->maximum());
+                  revisar(d, QStringLiteral("AcConfDatosExtras con todos sus datos"));
+                  const QRect marco = d->frameGeometry();
+                  if (!principal->screen()->availableGeometry().adjusted(10, 10, -10, -10).contains(marco)) {
+                      std::printf("AcConfDatosExtras: %dx%d at %d,%d leaves no margin\n", marco.width(),
+                                  marco.height(), marco.x(), marco.y());
+                      ++fallas;
+                  }
+                  foto(QStringLiteral("AcConfDatosExtras"));
+              });
     if (QWidget* ventas = abrir("AcVentasDia")) {
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("AcVentasDia"));

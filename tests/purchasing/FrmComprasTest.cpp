@@ -91,7 +91,7 @@ TEST_P(FrmComprasPrueba, EachFigureSaysWhetherItCarriesTaxes) {
         EXPECT_EQ(tip(M::ColPrecio5), QString::fromUtf8(c.precios));
         EXPECT_EQ(tip(M::ColTotalFactura), QStringLiteral("Cantidad por Costo Factura, sin impuestos"));
         EXPECT_EQ(v->Modelo->headerData(M::ColTotalFactura, Qt::Horizontal).toString(),
-                  QStringLiteral("Total Factura"));
+                  QStringLiteral("Total\nFactura"));
     }
 }
 
@@ -124,7 +124,9 @@ TEST_P(FrmComprasPrueba, APurchaseEnteredAndSavedFromTheWindow) {
     EXPECT_EQ(celda(v->grid, 1, M::ColCantidad), QStringLiteral("24"));
     EXPECT_EQ(celda(v->grid, 1, M::ColCostoFactura), QStringLiteral("$10.00"));
     EXPECT_EQ(celda(v->grid, 1, M::ColTotalFactura), QStringLiteral("$240.00"));
-    EXPECT_EQ(celda(v->grid, 1, "Precio 1"), QStringLiteral("23.2"));
+    EXPECT_EQ(celda(v->grid, 1, "Precio 1"), QStringLiteral("$23.20"));
+    // Its editor starts from the number itself.
+    EXPECT_EQ(v->Modelo->index(1, M::ColPrecio1).data(Qt::EditRole).toString(), QStringLiteral("23.2"));
     EXPECT_EQ(v->Label14->text(), QStringLiteral("$306.24"));
 
     // The quantity edited in its cell recomputes the totals.
@@ -283,7 +285,7 @@ TEST_P(FrmComprasPrueba, ANewSellingPriceIsShownAndMayBeDeclined) {
     v->ComboBox1->setCurrentIndex(v->ComboBox1->findText(QStringLiteral("Abarrotes D'Leon")));
     teclear(v->Edit8, QStringLiteral("77"));
     capturar(v, QStringLiteral("1"), QStringLiteral("2"));
-    ASSERT_EQ(celda(v->grid, 0, "Precio 1"), QStringLiteral("23.2"));
+    ASSERT_EQ(celda(v->grid, 0, "Precio 1"), QStringLiteral("$23.20"));
     escribir(v->grid, 0, M::ColPrecio1, QStringLiteral("25"));
     dialogos.queueYes();
     dialogos.queueNo();
@@ -459,7 +461,7 @@ TEST_P(FrmComprasPrueba, GoodsWithIepsBoughtAtTheProposedCostKeepTheirCost) {
         TProducto caja(*p);
         ASSERT_TRUE(caja.SelProductoParaVenta(QString::number(c.id), QVT_Id));
         const double cobrado = caja.CalcularPartida(1, c.precio, 16, 0).Total;
-        EXPECT_EQ(celda(v->grid, 0, M::ColPrecio1), TextoNumeroCompra(cobrado));
+        EXPECT_EQ(celda(v->grid, 0, M::ColPrecio1), TextoMonedaCompra(cobrado, 2));
         EXPECT_EQ(celda(v->grid, 0, M::ColCostoReal), TextoMonedaCompra(c.costo, 2));
         const QString total = v->Label14->text();
         dialogos.queueYes();

@@ -1,5 +1,6 @@
 #include "shell/FrmAyuda.h"
 #include "shell/FrmMenu.h"
+#include "shell/FrmShortCuts.h"
 #include "shell/Modulos.h"
 #include "support/CarpetaSalida.h"
 #include "support/Principal.h"
@@ -7,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -20,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -258,7 +262,8 @@ TEST_P(Menu, TheStartAreaAndCtrlEnterToggleItAndTheFirstActivationOpensIt) {
 }
 
 // Right after the login the menu lies over an empty area: each of its ways out still closes it, and
-// so it does once a window lies behind it.
+// so it does once a window lies behind it; then at once, with the shortcut panel the pointer over
+// the start area showed, and the window's own box has the keyboard again, where the next scan goes.
 TEST_P(Menu, EscTheStartAreaAndCtrlEnterCloseItWithOrWithoutAWindowOpen) {
     const struct {
         const char* via;
@@ -274,18 +279,47 @@ TEST_P(Menu, EscTheStartAreaAndCtrlEnterCloseItWithOrWithoutAWindowOpen) {
         {"Ctrl+Enter", [this] { QTest::keyClick(p.get(), Qt::Key_Return, Qt::ControlModifier); }},
     };
     mostrarActiva(); // the first activation after the login opens it
+    QLineEdit* codigo = nullptr;
     for (const bool conVentana : {false, true}) {
-        if (conVentana)
-            new VentanaPrueba(*p, QStringLiteral("Compras"));
+        if (conVentana) {
+            auto* v = new VentanaPrueba(*p, QStringLiteral("Ventas"));
+            auto* lay = new QVBoxLayout(v);
+            lay->addWidget(new QComboBox(v));
+            codigo = new QLineEdit(v);
+            lay->addWidget(codigo);
+            QCoreApplication::processEvents();
+            p->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == p.get(); }));
+            codigo->setFocus();
+            ASSERT_TRUE(codigo->hasFocus());
+        }
         for (const auto& v : vias) {
             SCOPED_TRACE(std::string(v.via) + (conVentana ? ", a window open" : ", no window open"));
             abrirCompleto();
             ASSERT_TRUE(m->isVisible());
+            // The pointer over the start area has shown the shortcut panel.
+            QEvent entra(QEvent::Enter);
+            QCoreApplication::sendEvent(p->Panel4, &entra);
+            p->Timer3Timer();
+            ASSERT_TRUE(p->FrmShortCuts()->isVisible());
             v.cerrar();
             EXPECT_FALSE(m->Abierto);
-            EXPECT_TRUE(m->Cerrando);
-            m->TerminarFundido();
-            EXPECT_FALSE(m->isVisible());
+            EXPECT_FALSE(p->FrmShortCuts()->isVisible());
+            // The pointer has not moved: the panel stays away until it comes back.
+            p->Timer3Timer();
+            EXPECT_FALSE(p->FrmShortCuts()->isVisible());
+            if (conVentana) {
+                EXPECT_FALSE(m->Cerrando);
+                EXPECT_FALSE(m->isVisible());
+                // The panel shown took the keyboard on this platform: it comes back all the same.
+                EXPECT_TRUE(QTest::qWaitFor([codigo] { return QApplication::focusWidget() == codigo; }))
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                    : "nothing");
+            } else {
+                EXPECT_TRUE(m->Cerrando);
+                m->TerminarFundido();
+                EXPECT_FALSE(m->isVisible());
+            }
         }
     }
 }

@@ -290,7 +290,7 @@ QString PrincipalPrueba::celda(const QTableView* g, int fila, int col) {
 
 QString PrincipalPrueba::celda(const QTableView* g, int fila, const QString& columna) {
     for (int c = 0; c < g->model()->columnCount(); ++c)
-        if (g->model()->headerData(c, Qt::Horizontal).toString() == columna)
+        if (g->model()->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' ') == columna)
             return celda(g, fila, c);
     ADD_FAILURE() << "sin columna " << columna.toStdString();
     return {};
