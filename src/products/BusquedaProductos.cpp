@@ -283,7 +283,7 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     std::optional<QSqlRecord> primera;
     // Where the walk for them may start: the names before it hold none of them, however many.
     std::optional<QSqlRecord> desde;
-    if (sinIndice && caracteres > 0)
+    if (sinIndice && caracteres >= Dialect::kTrigramMinimo)
         desde = inicioPosible(plano);
     if (!sinIndice && d.trigramInLike()) {
         if (texto.size() > kCola + 2) {
@@ -359,6 +359,9 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                 nombre.prepend(hay + " AND ");
             }
         }
+        // Once a short text is known to be held by some name.
+        if (caracteres < Dialect::kTrigramMinimo)
+            desde = inicioPosible(plano);
     }
     if (!sinIndice && cond.isEmpty())
         cond << tiene(QStringLiteral("A.NombreBusqueda"), QStringLiteral("nombre"));
