@@ -261,4 +261,8 @@ QStringList installRanges(platform::db::Connection& cnn, Database db,
     return outside;
 }
 
+QStringList keptOutsideRanges(platform::db::Connection& cnn) {
+    return keptUncorrected(cnn);
+}
+
 } // namespace schema

@@ -193,6 +193,9 @@ int bringInsideRanges(platform::db::Connection& cnn, const Table& t, const QList
 // run until corrected. One transaction; `installing` hears each table before it is changed.
 QStringList installRanges(platform::db::Connection& cnn, Database db,
                           const std::function<void(const QString&)>& installing = {});
+// The lines installRanges ends with: one for each kept value whose row still holds what was put in
+// its place (a row written since with another value is marked corrected and named no more).
+QStringList keptOutsideRanges(platform::db::Connection& cnn);
 
 // Creates the tables of `db` and, when the settings table is still empty, the rows a new
 // installation needs; all in one transaction.

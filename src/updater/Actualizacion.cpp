@@ -92,7 +92,7 @@ QString enumerar(const QStringList& nombres) {
 
 } // namespace
 
-QStringList EsquemaPendiente(TContexto& ctx) {
+QStringList EsquemaPendiente(TContexto& ctx, QStringList* porCorregir) {
     QStringList pendiente;
     try {
         QList<TEmpresa> empresas;
@@ -109,9 +109,17 @@ QStringList EsquemaPendiente(TContexto& ctx) {
             TFaltaEsquema falta = FaltaDelEsquema(cnn, schema::Database::Main);
             // Before its column is there, every invoiced credit lacks it: the structure says so.
             const bool facturado = falta.tablasYColumnas.isEmpty() && FaltaCantidadFacturada(cnn);
+            // A database that lacks a table gets the run, whose log names them.
+            const auto corregir = [&](const TFaltaEsquema& f) {
+                if (porCorregir && f.tablasYColumnas.isEmpty())
+                    for (const QString& v : schema::keptOutsideRanges(cnn))
+                        *porCorregir << e.Empresa + QStringLiteral(": ") + v;
+            };
+            corregir(falta);
             cnn.close();
             cnn.open(ctx.destinoBase(baseComDe(e.Empresa)));
             const TFaltaEsquema com = FaltaDelEsquema(cnn, schema::Database::Com);
+            corregir(com);
             falta.tablasYColumnas << com.tablasYColumnas;
             falta.rangos << com.rangos;
             falta.objetos << com.objetos;

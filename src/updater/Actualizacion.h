@@ -57,7 +57,9 @@ QString LeerVersionSistema(TContexto& ctx);
 // factory templates of this build their folders lack. An earlier build at this same version made
 // them so. Empty when nothing is missing or they cannot be read (the run then says why).
 // `ctx` has its ini read; its connections are left as they were.
-QStringList EsquemaPendiente(TContexto& ctx);
+// `porCorregir`, when given, gets the values an earlier run brought inside their ranges that are
+// still to be corrected, one line each, led by the company's name.
+QStringList EsquemaPendiente(TContexto& ctx, QStringList* porCorregir = nullptr);
 
 // How a run ended, and so the page the window shows.
 enum class TPaginaFinal {

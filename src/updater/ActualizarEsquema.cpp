@@ -522,8 +522,8 @@ QStringList ActualizarEsquema(Connection& cnn, schema::Database base,
             });
     }
 
-    // Tables an older build made without the ranges of their amounts get them; the rows already
-    // outside one are told, never changed.
+    // Tables an older build made without the ranges of their amounts get them; a value already
+    // outside one is kept where the owner reads it, put at 0, and named until corrected.
     for (const QString& fuera : schema::installRanges(cnn, base, cambio))
         cambio(fuera);
 

@@ -373,10 +373,12 @@ void TFrmPrincipal::FormCreate() {
     // The version alone does not say a database is whole: an earlier build at this version may
     // have made it without today's tables, ranges, indexes, filled copies or templates, and then
     // the run goes on to bring them.
+    QStringList porCorregir;
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema)
-        pendiente_ = EsquemaPendiente(ctx_);
+        pendiente_ = EsquemaPendiente(ctx_, &porCorregir);
     if (!sinConfiguracion_ && VersionActualizada == VersionSistema && pendiente_.isEmpty()) {
         mostrarActualizado(false);
+        mostrarPorCorregir(porCorregir);
         BtnAnterior->hide();
         BtnSiguiente->hide();
         BtnForzarActualizacion->show();
@@ -412,6 +414,24 @@ void TFrmPrincipal::mostrarActualizado(bool aplicada) {
     Label3->setText(QStringLiteral("Su sistema esta actualizado a la versión ") + VersionActualizada +
                     QStringLiteral(", por favor si tiene alguna duda, comuníquese a ") + correo());
     Paginas->setCurrentWidget(P0);
+}
+
+// What an earlier run brought inside its range and nobody has corrected since is named on every
+// opening until it is, as each run's log names it.
+void TFrmPrincipal::mostrarPorCorregir(const QStringList& valores) {
+    if (valores.isEmpty())
+        return;
+    constexpr qsizetype kMostrados = 15;
+    QStringList lineas = valores.mid(0, kMostrados);
+    if (valores.size() > kMostrados)
+        lineas << QStringLiteral("… y %1 más.").arg(valores.size() - kMostrados);
+    for (const QString& v : valores)
+        platform::logWarning(QStringLiteral("Actualizador"), v);
+    LblResultado->setText(
+        LblResultado->text() +
+        QStringLiteral("\n\nUna actualización dejó en 0 estos valores, que estaban fuera de "
+                       "su rango; siguen sin corregir:\n") +
+        lineas.join(u'\n'));
 }
 
 QWidget* TFrmPrincipal::PaginaActual() const {

@@ -100,6 +100,7 @@ private:
     QWidget* crearP4();
     QWidget* crearP00();
     void mostrarActualizado(bool aplicada);
+    void mostrarPorCorregir(const QStringList& valores);
     // The run's view.
     void Estado(const QString& texto) override;
     void LimpiarLog() override;

@@ -146,6 +146,41 @@ TEST_P(Ventana, AnInstallationAtTheTargetVersionOpensUpToDateAndCanBeForced) {
     EXPECT_EQ(dialogos.shown.size(), preguntas);
 }
 
+// A value an earlier run brought inside its range is named on the up-to-date page at every opening,
+// until a write gives its row another value.
+TEST_P(Ventana, AKeptValueIsNamedOnTheUpToDatePageUntilCorrected) {
+    {
+        platform::db::Connection cnn(QStringLiteral("prueba"));
+        cnn.open(esc->destino(QStringLiteral("QUVO_Tendalo")));
+        platform::db::exec(cnn, QStringLiteral("INSERT INTO Tbl_App_Productos (Id, Nombre, Precio1, Precio3) "
+                                               "VALUES (901, 'Arroz', 10, 0)"));
+        platform::db::exec(cnn,
+                           QStringLiteral("INSERT INTO Tbl_App_ValoresFueraDeRango (Tabla, Fila, Nombre, "
+                                          "Columna, Valor, Puesto, Corregido) VALUES ('Tbl_App_Productos', "
+                                          "'901', 'Arroz', 'Precio3', '-40', '0.00', FALSE)"));
+    }
+    abrir(QStringLiteral("8.1"));
+    ASSERT_EQ(w->PaginaActual(), w->P0);
+    const QString nombrado = QStringLiteral(
+        "Principal: Tbl_App_Productos \"Arroz\" (Id 901): Precio3 valía -40, fuera del rango permitido (de "
+        "0.00 a 9,999,999,999.99); se dejó en 0.00, corrígelo.");
+    EXPECT_TRUE(w->LblResultado->text().startsWith(kNadaQueActualizar));
+    EXPECT_TRUE(w->LblResultado->text().contains(nombrado)) << w->LblResultado->text().toStdString();
+    w.reset();
+
+    abrir(QStringLiteral("8.1"));
+    EXPECT_TRUE(w->LblResultado->text().contains(nombrado));
+    w.reset();
+
+    {
+        platform::db::Connection cnn(QStringLiteral("prueba"));
+        cnn.open(esc->destino(QStringLiteral("QUVO_Tendalo")));
+        platform::db::exec(cnn, QStringLiteral("UPDATE Tbl_App_Productos SET Precio3 = 12 WHERE Id = 901"));
+    }
+    abrir(QStringLiteral("8.1"));
+    EXPECT_EQ(w->LblResultado->text(), kNadaQueActualizar);
+}
+
 // Every page a user waits on has its own button out, and Esc presses it: the up-to-date page
 // closes at once, the pages before a run ask first.
 TEST_P(Ventana, EveryPageBeforeAndAfterARunHasItsWayOutByButtonAndEsc) {
@@ -431,7 +466,9 @@ TEST_P(Ventana, AnInstallationOfTheBuildBeforeIsBroughtUpByAPlainRun) {
                                                  "Id = 5"))
             .toInt(),
         platform::db::scalar(cnn,
-                             QStringLiteral("SELECT COUNT(DISTINCT Texto) FROM Tbl_App_Productos_Primeros"))
+                             QStringLiteral("SELECT COUNT(DISTINCT Texto) FROM Tbl_App_Productos_Primeros "
+                                            "WHERE Texto <> :marca"),
+                             {{QStringLiteral("marca"), schema::firstHoldersShortMark()}})
             .toInt());
     EXPECT_GT(
         platform::db::scalar(cnn, QStringLiteral("SELECT COUNT(*) FROM Tbl_App_Productos_Primeros")).toInt(),
