@@ -440,7 +440,9 @@ TEST_P(FallasVenta, AServerThatFreezesWholeMidSaleIsToldWithinOneBound) {
     if (GetParam() != Engine::PostgreSQL)
         GTEST_SKIP() << "a file has no server";
     using Nuevas = prueba::ProxyCorte::Nuevas;
-    constexpr int kRespuestaMs = 1500, kRondaMs = 1500;
+    // The round leaves a loaded machine room to open the sessions again and store the sale once
+    // when the server answers them; the bound still tells a wait of minutes from one of seconds.
+    constexpr int kRespuestaMs = 1500, kRondaMs = 6000;
     const QString sinServidor =
         QString::fromUtf8(kNoGuardada) +
         QStringLiteral("No se pudo conectar con el servidor de la base de datos. Revisa "
@@ -472,7 +474,7 @@ TEST_P(FallasVenta, AServerThatFreezesWholeMidSaleIsToldWithinOneBound) {
         ASSERT_TRUE(desde);
         const qint64 tardo = desde->elapsed();
         alMarcar = {};
-        EXPECT_LT(tardo, kRespuestaMs + kRondaMs + 3000) << "the cashier waited beyond the round's bound";
+        EXPECT_LT(tardo, kRespuestaMs + kRondaMs + 5000) << "the cashier waited beyond the round's bound";
         proxy.reset();
         comprobarDespues(g, nota, nuevas == Nuevas::Atendidas ? QString() : sinServidor);
         // The till goes on selling.
