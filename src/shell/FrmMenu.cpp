@@ -392,6 +392,8 @@ void TFrmMenu::FormActivate() {
 
 void TFrmMenu::CerrarMenu() {
     Cerrando = true;
+    // A fade-in still running would bring it back to full opacity once hidden.
+    TMuestra->stop();
     // Clicks reach the windows beneath while it fades away.
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     PonerOpacidad(250);

@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -45,14 +46,16 @@ const QRect kPantalla(0, 0, 1024, 768);
 constexpr int kMargen = 10;
 
 // Before main: the offscreen screen is made 1024 x 768 (the test main keeps an offscreen
-// platform it is given).
+// platform it is given). Each run has a file of its own: runs side by side would otherwise read
+// one another's half-written file.
 const bool kPantallaChica = [] {
-    const QString archivo = QDir::temp().filePath(QStringLiteral("quvo-pantalla-1024x768.json"));
-    QFile f(archivo);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    static QTemporaryFile f(QDir::temp().filePath(QStringLiteral("quvo-pantalla-1024x768-XXXXXX.json")));
+    if (f.open()) {
         f.write(R"({"screens": [{"name": "1024x768", "x": 0, "y": 0, "width": 1024, "height": 768,
                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(archivo));
+        f.flush();
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(f.fileName()));
     return true;
 }();
 

@@ -257,7 +257,10 @@ void escanearTrasMenu(TFrmVentas* v, const QString& via, const std::function<voi
     }
     QTest::mouseClick(principal->Panel4, Qt::LeftButton);
     if (!QTest::qWaitFor([menu] { return menu->isVisible() && menu->Opacidad() == 255; }, kEspera)) {
-        std::printf("%s: the start area opens no menu\n", qPrintable(via));
+        std::printf("%s: the start area opens no menu (visible %d, opacity %d, open %d, closing %d, "
+                    "fade in %d, fade out %d)\n",
+                    qPrintable(via), menu->isVisible(), menu->Opacidad(), menu->Abierto, menu->Cerrando,
+                    menu->TMuestra->isActive(), menu->TOculta->isActive());
         ++fallas;
     }
     foto(via + QStringLiteral(" 1 abierto"));
@@ -294,7 +297,12 @@ void escanearTrasMenu(TFrmVentas* v, const QString& via, const std::function<voi
         ++fallas;
     }
     foto(via + QStringLiteral(" 2 escaneado"));
+    // The pointer leaves the start area as a hand does: the program sees it go before it comes back.
     QCursor::setPos(v->mapToGlobal(v->rect().center()));
+    if (!QTest::qWaitFor([] { return !principal->Panel4->underMouse(); }, kEspera)) {
+        std::printf("%s: the pointer did not leave the start area\n", qPrintable(via));
+        ++fallas;
+    }
     asentar(principal);
 }
 
@@ -397,6 +405,12 @@ int main(int argc, char** argv) {
             },
             kEspera)) {
         std::fprintf(stderr, "el gestor de ventanas no enmarcó la ventana\n");
+        return 2;
+    }
+    // Its first activation opens the menu; a busy window manager gives it later than the frame,
+    // and the menu would then open over the windows opened below.
+    if (!QTest::qWaitFor([&p] { return p.isActiveWindow(); }, kEspera)) {
+        std::fprintf(stderr, "el gestor de ventanas no activó la ventana\n");
         return 2;
     }
     p.FrmMenu()->CerrarMenu();
@@ -581,21 +595,29 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // The extra data's settings with all their names shown: a dialog with a margin around it.
-    alAbrirse([&p] { p.Accion(QStringLiteral("AcConfDatosExtras"))->trigger(); },
-              QStringLiteral("AcConfDatosExtras"),
-              [](QWidget* d) {
-                  if (auto* cantidad = d->findChild<QSpinBox*>(QStringLiteral("SpCantidad")))
-                      cantidad->setValue(cantidad->maximum());
-                  revisar(d, QStringLiteral("AcConfDatosExtras con todos sus datos"));
-                  const QRect marco = d->frameGeometry();
-                  if (!principal->screen()->availableGeometry().adjusted(10, 10, -10, -10).contains(marco)) {
-                      std::printf("AcConfDatosExtras: %dx%d at %d,%d leaves no margin\n", marco.width(),
-                                  marco.height(), marco.x(), marco.y());
-                      ++fallas;
-                  }
-                  foto(QStringLiteral("AcConfDatosExtras"));
-              });
+    // The extra data's settings with all their names shown: a dialog with a margin around it. A
+    // window manager short of CPU can answer the dialog's own placing with stale places and leave
+    // it at a corner; such a race does not repeat on the next opening, a dialog that does not fit
+    // does.
+    QRect marco;
+    const QRect dentro = p.screen()->availableGeometry().adjusted(10, 10, -10, -10);
+    for (int apertura = 0; apertura < 2 && !dentro.contains(marco); ++apertura)
+        alAbrirse([&p] { p.Accion(QStringLiteral("AcConfDatosExtras"))->trigger(); },
+                  QStringLiteral("AcConfDatosExtras"),
+                  [&marco, &dentro](QWidget* d) {
+                      if (auto* cantidad = d->findChild<QSpinBox*>(QStringLiteral("SpCantidad")))
+                          cantidad->setValue(cantidad->maximum());
+                      revisar(d, QStringLiteral("AcConfDatosExtras con todos sus datos"));
+                      // Framed and placed by the window manager on its own time.
+                      QTest::qWaitFor([d, &dentro] { return dentro.contains(d->frameGeometry()); }, kEspera);
+                      marco = d->frameGeometry();
+                      foto(QStringLiteral("AcConfDatosExtras"));
+                  });
+    if (!dentro.contains(marco)) {
+        std::printf("AcConfDatosExtras: %dx%d at %d,%d leaves no margin\n", marco.width(), marco.height(),
+                    marco.x(), marco.y());
+        ++fallas;
+    }
     if (QWidget* ventas = abrir("AcVentasDia")) {
         paginaEntera(ventas, platform::Clock::today().toString(QStringLiteral("dd/MM/yyyy")),
                      QStringLiteral("AcVentasDia"));
