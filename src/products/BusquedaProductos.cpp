@@ -284,11 +284,12 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     Params p{{QStringLiteral("nombre"), likePattern(plano, true)}};
     // Where the walk for the text's names may start: the names before it hold none of them.
     std::optional<QSqlRecord> desde;
-    // On SQLite a text the names from there on hold thickly shows its first page within a few names
-    // of it, sooner than its text index's candidates are counted: that count reads each of the
-    // text's trigram lists up to the limit, and a text of several words has many.
+    // A text the names from there on hold thickly shows its first page within a few names of it,
+    // sooner than its text index's candidates are counted: that count reads each of the text's
+    // trigram lists (up to the limit on SQLite, whole on PostgreSQL), and a text of several words
+    // has many.
     bool cerca = false;
-    if (!d.trigramInLike() && caracteres >= Dialect::kTrigramMinimo) {
+    if (caracteres >= Dialect::kTrigramMinimo) {
         desde = inicioPosible(plano);
         cerca = paginaCerca(desde, p.value(QStringLiteral("nombre")));
     }
@@ -297,7 +298,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that the index would hand back much of the table) a page looks at a bounded window
     // of the name order, on the name index alone (which holds the folded names too).
-    bool sinIndice = caracteres < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    bool sinIndice =
+        caracteres < Dialect::kTrigramMinimo || cerca || (filtro.isEmpty() && !d.trigramInLike());
     QStringList cond;
     // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
     // words with much of the catalogue: when few names hold its last characters, the ones typed
@@ -326,8 +328,6 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         // Counted from where the first of them may be, in the name order, rather than from the start.
         Params desdeAqui;
         QString cuenta = tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron"));
-        if (cond.isEmpty())
-            desde = inicioPosible(plano);
         if (desde) {
             cuenta += QStringLiteral(" AND Nombre >= :desde AND (Nombre > :desde2 OR Id >= :desdeid)");
             desdeAqui = {{QStringLiteral("desde"), desde->value(0)},
