@@ -133,23 +133,17 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
     return candidatos < kCandidatosMaximo;
 }
 
-bool TBusquedaProductos::paginaCerca(const std::optional<QSqlRecord>& desde, const QVariant& patron) {
+bool TBusquedaProductos::paginaCerca(const QSqlRecord& desde, const QVariant& patron) {
     // The names are read on the name index alone, in its order.
-    Params p{{QStringLiteral("patron"), patron}};
-    QString desdeAqui;
-    if (desde) {
-        desdeAqui = QStringLiteral(" AND K.Nombre >= :desde AND (K.Nombre > :desde2 OR K.Id >= :desdeid)");
-        p.insert(QStringLiteral("desde"), desde->value(0));
-        p.insert(QStringLiteral("desde2"), desde->value(0));
-        p.insert(QStringLiteral("desdeid"), desde->value(1));
-    }
     return scalar(
                ctx_.cnn,
                "SELECT COUNT(*) FROM (SELECT K.NombreBusqueda AS N FROM Tbl_App_Productos K WHERE K.Nombre "
-               "IS NOT NULL" +
-                   desdeAqui + " ORDER BY K.Nombre, K.Id LIMIT " + QString::number(kCerca) +
-                   ") X WHERE COALESCE(X.N, '') LIKE :patron ESCAPE '\\'",
-               p)
+               ">= :desde AND (K.Nombre > :desde2 OR K.Id >= :desdeid) ORDER BY K.Nombre, K.Id LIMIT " +
+                   QString::number(kCerca) + ") X WHERE COALESCE(X.N, '') LIKE :patron ESCAPE '\\'",
+               {{QStringLiteral("patron"), patron},
+                {QStringLiteral("desde"), desde.value(0)},
+                {QStringLiteral("desde2"), desde.value(0)},
+                {QStringLiteral("desdeid"), desde.value(1)}})
                .toInt() >= kPagina;
 }
 
@@ -291,7 +285,8 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     bool cerca = false;
     if (caracteres >= Dialect::kTrigramMinimo) {
         desde = inicioPosible(plano);
-        cerca = paginaCerca(desde, p.value(QStringLiteral("nombre")));
+        // Without a start some piece of the text has no holder kept, and the index finds that soonest.
+        cerca = desde && paginaCerca(*desde, p.value(QStringLiteral("nombre")));
     }
     // SQLite's text table holds the folded names.
     const QString filtro = cerca ? QString() : filtroTrigramas({QStringLiteral("NombreBusqueda")}, texto, p);
