@@ -8,6 +8,7 @@
 // Not part of the tests.
 #include "CpuServidorBench.h"
 #include "DialogosBench.h"
+#include "InstruccionesBench.h"
 #include "MemoriaBench.h"
 #include "TiendaBench.h"
 #include "invoicing/EmisionFactura.h"
@@ -395,6 +396,10 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
     s.Ano = QString::number(QDate::currentDate().year());
     qint64 folio = 0;
     Medida medida;
+    const qint64 servidorAntes = cpuDelServidor(tienda.ctx->cnn);
+    InstruccionesBench instrucciones(state,
+                                     std::string(porLinea ? "global por renglón/" : "global por nota/") +
+                                         (postgres ? "PostgreSQL/" : "SQLite/") + std::to_string(notas));
     for (auto _ : state) {
         const qint64 antes = cpuConServidor(tienda.ctx->cnn);
         QElapsedTimer reloj;
@@ -409,6 +414,10 @@ void BM_FacturaGlobal(benchmark::State& state, bool postgres, bool porLinea) {
         benchmark::DoNotOptimize(cadena.data());
         benchmark::DoNotOptimize(xml.data());
     }
+    // The server session's share, apart: the client's instructions are counted under callgrind.
+    if (const qint64 servidor = cpuDelServidor(tienda.ctx->cnn) - servidorAntes; servidor > 0)
+        state.counters["cpu_servidor_ms"] =
+            static_cast<double>(servidor) / 1e6 / static_cast<double>(state.iterations());
     anotaCrecimiento(state,
                      std::string(porLinea ? "global por renglón/" : "global por nota/") +
                          (postgres ? "PostgreSQL" : "SQLite"),

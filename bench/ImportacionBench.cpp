@@ -3,6 +3,7 @@
 // every price and cost changed (two history rows each). The goal is under 10 s; not part of the
 // tests.
 #include "CpuServidorBench.h"
+#include "InstruccionesBench.h"
 #include "TiendaBench.h"
 #include "admin/ImportaProductos.h"
 #include "platform/core/Clock.h"
@@ -131,12 +132,20 @@ void BM_ImportarProductos(benchmark::State& state) {
     const qint64 cpuAntes = leerCpuDelServidor(cpu);
     TResultadoImportaExcel r;
     PisoBench piso(tienda.ctx->cnn);
-    for (auto _ : state) {
-        piso.medir(state);
-        const THojaXls hoja = TLectorXls(libro).Hoja(0);
-        r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
-        if (!r.Completo)
-            state.SkipWithError(r.Mensaje.toStdString().c_str());
+    {
+        InstruccionesBench instrucciones(
+            state, QStringLiteral("importación/%1/%2/%3")
+                       .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"))
+                       .arg(state.range(1))
+                       .arg(state.range(2))
+                       .toStdString());
+        for (auto _ : state) {
+            piso.medir(state);
+            const THojaXls hoja = TLectorXls(libro).Hoja(0);
+            r = TImportaProductos(*tienda.ctx).Importar(hoja, mapeo, modo);
+            if (!r.Completo)
+                state.SkipWithError(r.Mensaje.toStdString().c_str());
+        }
     }
     piso.informar(state);
     if (cpuAntes > 0)

@@ -284,13 +284,13 @@ BENCHMARK(BM_ModExistenciaEnDocumento)->Unit(benchmark::kMicrosecond);
 // The product picker's name search after the typing pause: the first page of rows, as the list
 // shows them, or the end of a search that finds nothing. Arguments: the text (0 a word most names hold, 1 a
 // name few hold, 2 a name no product holds, 3 two letters, 4 one letter most names hold, 5 one letter and 6
-// two letters no name holds, 7 two letters every name holds, 8 two letters some names hold), the engine and
-// the catalogue's size.
+// two letters no name holds, 7 two letters every name holds, 8 two letters some names hold, 9 two words every
+// name holds), the engine and the catalogue's size.
 const QString kTextosNombre[] = {QStringLiteral("prueba"),   QStringLiteral("prueba 19999"),
                                  QStringLiteral("tornillo"), QStringLiteral("o9"),
                                  QStringLiteral("9"),        QStringLiteral("x"),
                                  QStringLiteral("zx"),       QStringLiteral("de"),
-                                 QStringLiteral("99")};
+                                 QStringLiteral("99"),       QStringLiteral("producto de")};
 
 // Each size's CPU per search (client and server) beside the size before it, as the counter
 // `crecimiento`.
@@ -362,7 +362,8 @@ const QString kTextosAcentos[] = {QStringLiteral("prueba"),
                                   QStringLiteral("almibar 19"),
                                   QStringLiteral("Producto de prueba 199999"),
                                   QStringLiteral("piña en almíbar 7"),
-                                  QStringLiteral("producto")};
+                                  QStringLiteral("producto"),
+                                  QStringLiteral("producto de")};
 
 void BM_BusquedaConAcentos(benchmark::State& state) {
     Catalogo* cat = catalogoDe(state, 1, 2, true);
@@ -411,7 +412,9 @@ void BM_BusquedaPorNombre(benchmark::State& state) {
                        "llanos/" + texto.toStdString() + (state.range(1) == 1 ? "/PostgreSQL" : "/SQLite"));
 }
 BENCHMARK(BM_BusquedaPorNombre)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}, {20000, 50000, kProductos}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kTextosNombre) - 1, 1),
+                   {0, 1},
+                   {20000, 50000, kProductos}})
     ->Unit(benchmark::kMillisecond);
 
 // The code search of the picker, typed and Enter, barcode first. Arguments: the code (0 a whole barcode,
@@ -508,6 +511,7 @@ void BM_AltaProducto(benchmark::State& state) {
     if (!cat)
         return;
     static int siguiente = 1000000;
+    CpuServidor servidor(state, *cat);
     InstruccionesBench instrucciones(state,
                                      std::string("alta/") + (state.range(0) == 1 ? "PostgreSQL" : "SQLite"));
     for (auto _ : state) {
@@ -525,6 +529,27 @@ void BM_AltaProducto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AltaProducto)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMicrosecond);
+
+// One product renamed on its own, its text indexes and first holders following: each time to a name
+// no product held. Arguments: engine and size.
+void BM_RenombrarProducto(benchmark::State& state) {
+    Catalogo* cat = catalogoDe(state, 0, 1);
+    if (!cat)
+        return;
+    const int productos = static_cast<int>(state.range(1));
+    int vez = 0;
+    CpuServidor servidor(state, *cat);
+    InstruccionesBench instrucciones(state, std::string("renombrar/") +
+                                                (state.range(0) == 1 ? "PostgreSQL" : "SQLite"));
+    for (auto _ : state) {
+        const int id = siguienteId() % productos + 1;
+        platform::db::execCount(
+            cat->ctx->cnn, QStringLiteral("UPDATE Tbl_App_Productos SET Nombre = :nombre WHERE Id = :id"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("nombre"), QStringLiteral("Artículo renombrado %1").arg(++vez)}});
+    }
+}
+BENCHMARK(BM_RenombrarProducto)->ArgsProduct({{0, 1}, {kProductos}})->Unit(benchmark::kMicrosecond);
 
 // The updater's fill of the names' first holders for a products table an older build left without
 // them, in a transaction rolled back after each. Arguments: engine and size.

@@ -76,15 +76,10 @@ double TBusquedaProductos::PrecioConIVA(double p, double ieps, int tipoIEPS, boo
 }
 
 QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const QString& texto, Params& p) {
-    const Dialect& d = ctx_.cnn.dialect();
-    if (platform::characterCount(texto) < Dialect::kTrigramMinimo)
+    if (platform::characterCount(texto) < Dialect::kTrigramMinimo || ctx_.cnn.dialect().trigramInLike())
         return {};
     // Named apart from any other search's values in the same statement.
     const QString nombre = QStringLiteral("trigramas%1").arg(p.size());
-    const QString filtro =
-        d.trigramFilter(QStringLiteral("Tbl_App_Productos"), QStringLiteral("A.Id"), nombre);
-    if (filtro.isEmpty())
-        return {};
     // A whole code shares its beginning (a country's and a maker's prefix) with most codes, and
     // the index reads every product holding each of its trigrams: its last characters alone
     // narrow the candidates far sooner. Any part of the text gives every product holding the
@@ -95,19 +90,20 @@ QString TBusquedaProductos::filtroTrigramas(const QStringList& columnas, const Q
     partes << texto;
     // A text most products hold shows its first page sooner along the list's order than through
     // every candidate: count them only up to that point, in the text table itself, so the limit
-    // stops the index walk early.
+    // stops the index walk early. The few found are handed back with their count: the index reads
+    // each of the text's trigram lists whole to find them, and the statements of every page then
+    // take them from this list instead of asking it again.
     const QString fts = Dialect::trigramTable(QStringLiteral("Tbl_App_Productos"));
     for (const QString& parte : partes) {
         const QString consulta = Dialect::trigramQuery(columnas, parte);
-        const int candidatos =
-            scalar(ctx_.cnn,
-                   "SELECT COUNT(*) FROM (SELECT rowid FROM " + fts + " WHERE " + fts +
-                       " MATCH :trigramas LIMIT " + QString::number(kCandidatosMaximo) + ") X",
-                   {{QStringLiteral("trigramas"), consulta}})
-                .toInt();
-        if (candidatos < kCandidatosMaximo) {
-            p.insert(nombre, consulta);
-            return filtro;
+        const std::optional<QSqlRecord> r =
+            first(ctx_.cnn,
+                  "SELECT COUNT(*), json_group_array(rowid) FROM (SELECT rowid FROM " + fts + " WHERE " +
+                      fts + " MATCH :trigramas LIMIT " + QString::number(kCandidatosMaximo) + ") X",
+                  {{QStringLiteral("trigramas"), consulta}});
+        if (r && r->value(0).toInt() < kCandidatosMaximo) {
+            p.insert(nombre, r->value(1).toString());
+            return QStringLiteral("A.Id IN (SELECT value FROM json_each(:") + nombre + QStringLiteral("))");
         }
     }
     return {};
@@ -135,6 +131,20 @@ bool TBusquedaProductos::pocosCandidatos(const QString& condicion, const QString
     }
     q.finish();
     return candidatos < kCandidatosMaximo;
+}
+
+bool TBusquedaProductos::paginaCerca(const QSqlRecord& desde, const QVariant& patron) {
+    // The names are read on the name index alone, in its order.
+    return scalar(
+               ctx_.cnn,
+               "SELECT COUNT(*) FROM (SELECT K.NombreBusqueda AS N FROM Tbl_App_Productos K WHERE K.Nombre "
+               ">= :desde AND (K.Nombre > :desde2 OR K.Id >= :desdeid) ORDER BY K.Nombre, K.Id LIMIT " +
+                   QString::number(kCerca) + ") X WHERE COALESCE(X.N, '') LIKE :patron ESCAPE '\\'",
+               {{QStringLiteral("patron"), patron},
+                {QStringLiteral("desde"), desde.value(0)},
+                {QStringLiteral("desde2"), desde.value(0)},
+                {QStringLiteral("desdeid"), desde.value(1)}})
+               .toInt() >= kPagina;
 }
 
 std::optional<QSqlRecord> TBusquedaProductos::inicioPosible(const QString& plano) {
@@ -266,12 +276,25 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
                (d.trigramInLike() ? QString() : QStringLiteral(" ESCAPE '\\'"));
     };
     Params p{{QStringLiteral("nombre"), likePattern(plano, true)}};
+    // Where the walk for the text's names may start: the names before it hold none of them.
+    std::optional<QSqlRecord> desde;
+    // A text the names from there on hold thickly shows its first page within a few names of it,
+    // sooner than its text index's candidates are counted: that count reads each of the text's
+    // trigram lists (up to the limit on SQLite, whole on PostgreSQL), and a text of several words
+    // has many.
+    bool cerca = false;
+    if (caracteres >= Dialect::kTrigramMinimo) {
+        desde = inicioPosible(plano);
+        // Without a start some piece of the text has no holder kept, and the index finds that soonest.
+        cerca = desde && paginaCerca(*desde, p.value(QStringLiteral("nombre")));
+    }
     // SQLite's text table holds the folded names.
-    const QString filtro = filtroTrigramas({QStringLiteral("NombreBusqueda")}, texto, p);
+    const QString filtro = cerca ? QString() : filtroTrigramas({QStringLiteral("NombreBusqueda")}, texto, p);
     // Where the text index cannot serve the text (shorter than its trigrams, or held by so many
     // products that the index would hand back much of the table) a page looks at a bounded window
     // of the name order, on the name index alone (which holds the folded names too).
-    bool sinIndice = caracteres < Dialect::kTrigramMinimo || (filtro.isEmpty() && !d.trigramInLike());
+    bool sinIndice =
+        caracteres < Dialect::kTrigramMinimo || cerca || (filtro.isEmpty() && !d.trigramInLike());
     QStringList cond;
     // PostgreSQL's index intersects every trigram of the text, and a long text shares its first
     // words with much of the catalogue: when few names hold its last characters, the ones typed
@@ -281,10 +304,6 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
     Orden orden = Orden::Nombre;
     // Where the text's names are many, the first of them in the name order, found by their count.
     std::optional<QSqlRecord> primera;
-    // Where the walk for them may start: the names before it hold none of them, however many.
-    std::optional<QSqlRecord> desde;
-    if (sinIndice && caracteres >= Dialect::kTrigramMinimo)
-        desde = inicioPosible(plano);
     if (!sinIndice && d.trigramInLike()) {
         if (texto.size() > kCola + 2) {
             // Without the blanks it starts with: a word's first letters are a trigram of their own,
@@ -304,8 +323,6 @@ void TBusquedaProductos::BuscarPorNombre(const TCriterioBusqueda& c) {
         // Counted from where the first of them may be, in the name order, rather than from the start.
         Params desdeAqui;
         QString cuenta = tiene(QStringLiteral("NombreBusqueda"), QStringLiteral("patron"));
-        if (cond.isEmpty())
-            desde = inicioPosible(plano);
         if (desde) {
             cuenta += QStringLiteral(" AND Nombre >= :desde AND (Nombre > :desde2 OR Id >= :desdeid)");
             desdeAqui = {{QStringLiteral("desde"), desde->value(0)},

@@ -94,6 +94,12 @@ private:
     // three-character pieces, or for a shorter text the least holder of a piece that holds it.
     // Nothing when a piece has no holder kept, or the table keeps no short names.
     std::optional<QSqlRecord> inicioPosible(const QString& plano);
+    // The names a search reads from where its names may start to tell whether they hold its
+    // text thickly.
+    static constexpr int kCerca = 3 * kPagina;
+    // Whether a page of the names holding the LIKE pattern `patron` lies among the kCerca names from
+    // `desde` (a name and Id) on.
+    bool paginaCerca(const QSqlRecord& desde, const QVariant& patron);
     // One alternative of a code search: its condition, its values added to the Params given.
     using Rama = std::function<QString(platform::db::Params&)>;
     // The rows of the first alternative that finds any, ordered by Id. True when one did.

@@ -58,6 +58,17 @@ protected:
         m.BuscarPorCodigo(codigo, false, false);
         return ids(m);
     }
+    // The products whose name holds `texto` (regardless of case and accents), by name and Id.
+    QList<qint64> enOrden(const QString& texto) {
+        QList<qint64> out;
+        for (const QSqlRecord& r :
+             rows(ctx->cnn,
+                  QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE NombreBusqueda LIKE "
+                                 ":p ORDER BY Nombre, Id"),
+                  {{QStringLiteral("p"), QString('%' + Dialect::foldedText(texto).toLower() + '%')}}))
+            out << r.value(0).toLongLong();
+        return out;
+    }
     static QList<qint64> ids(TBusquedaProductos& m) {
         while (m.canFetchMore({}))
             m.fetchMore({});
@@ -471,16 +482,6 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
                 .toInt(),
             0);
     };
-    const auto enOrden = [this](const QString& patron) {
-        QList<qint64> out;
-        for (const QSqlRecord& r :
-             rows(ctx->cnn,
-                  QStringLiteral("SELECT Id FROM Tbl_App_Productos WHERE NombreBusqueda LIKE "
-                                 ":p ORDER BY Nombre, Id"),
-                  {{QStringLiteral("p"), patron}}))
-            out << r.value(0).toLongLong();
-        return out;
-    };
     const auto lista = [this](const QString& texto, int ventana) {
         TBusquedaProductos m(*ctx);
         m.setVentana(ventana);
@@ -500,8 +501,7 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
         for (const int ventana : {TBusquedaProductos::kVentana, 7})
             for (const char* texto : {"tornillo", "TORNILLO 1", "ornil", "arandela", "to", "ñ", "NU", "x",
                                       "ÇA VA", "œuf", "BŒUF t", "ka"}) {
-                const QString patron = '%' + Dialect::foldedText(QString::fromUtf8(texto)).toLower() + '%';
-                EXPECT_EQ(lista(QString::fromUtf8(texto), ventana), enOrden(patron))
+                EXPECT_EQ(lista(QString::fromUtf8(texto), ventana), enOrden(QString::fromUtf8(texto)))
                     << texto << " ventana " << ventana;
             }
     };
@@ -520,6 +520,40 @@ TEST_P(BusquedaTexto, ATextWhoseManyNamesSortLateStartsWhereTheFirstMayBe) {
         exec(ctx->cnn, s);
     EXPECT_TRUE(schema::fillFirstHolders(ctx->cnn, *schema::findTable(QStringLiteral("Tbl_App_Productos"))));
     igualQueEnOrden("esquema hecho de nuevo");
+}
+
+// Texts of several words, whether few names hold them or many from where the first may be: every
+// page in the order a plain search by name and Id gives, names held twice by their Ids.
+TEST_P(BusquedaTexto, ATextOfSeveralWordsListsItsNamesInNameOrder) {
+    Transaction t(ctx->cnn);
+    for (int id = 100; id < 1600; ++id) {
+        const char* const nombres[] = {"Café molido %1", "Piña en almíbar %1", "Producto de prueba %1"};
+        alta(id, {{QStringLiteral("Nombre"), QString::fromUtf8(nombres[id / 500 % 3]).arg(id)}});
+    }
+    for (int id = 1600; id < 1620; ++id)
+        alta(id, {{QStringLiteral("Nombre"), QString::fromUtf8("Piña en almíbar 7")}});
+    t.commit();
+    for (const int ventana : {TBusquedaProductos::kVentana, 7})
+        for (const char* texto : {"almibar 1", "piña en almíbar 7", "café molido", "cafe MOLIDO 1",
+                                  "producto de", "o de prueba 15", "en almíbar 10", "a en a", "zz molido"}) {
+            SCOPED_TRACE(std::string(texto) + " ventana " + std::to_string(ventana));
+            const QList<qint64> esperado = enOrden(QString::fromUtf8(texto));
+            TBusquedaProductos m(*ctx);
+            m.setVentana(ventana);
+            TCriterioBusqueda c;
+            c.Nombre = QString::fromUtf8(texto);
+            m.BuscarPorNombre(c);
+            // The first page at once, unless a window found nothing.
+            if (ventana == TBusquedaProductos::kVentana) {
+                EXPECT_EQ(m.rowCount(), std::min<qsizetype>(esperado.size(), TBusquedaProductos::kPagina));
+            }
+            while (m.canFetchMore({}))
+                m.fetchMore({});
+            QList<qint64> leidos;
+            for (int f = 0; f < m.rowCount(); ++f)
+                leidos << m.valor(f, QStringLiteral("Id")).toLongLong();
+            EXPECT_EQ(leidos, esperado);
+        }
 }
 
 // The first holders an older file is filled with are the ones the triggers keep as its rows are
