@@ -607,10 +607,11 @@ int main(int argc, char** argv) {
                   revisar(d, QStringLiteral("AcConfDatosExtras con todos sus datos"));
                   const QRect pantalla = principal->screen()->availableGeometry();
                   const QRect dentro = pantalla.adjusted(10, 10, -10, -10);
-                  QTest::qWaitFor([d, &dentro] { return dentro.contains(d->frameGeometry()); }, kEspera);
+                  const bool enMargen =
+                      QTest::qWaitFor([d, &dentro] { return dentro.contains(d->frameGeometry()); }, kEspera);
                   const QRect marco = d->frameGeometry();
-                  if (marco.width() > dentro.width() || marco.height() > dentro.height() ||
-                      !pantalla.contains(marco)) {
+                  if (!enMargen && (marco.width() > dentro.width() || marco.height() > dentro.height() ||
+                                    !pantalla.contains(marco))) {
                       std::printf("AcConfDatosExtras: %dx%d at %d,%d leaves no margin\n", marco.width(),
                                   marco.height(), marco.x(), marco.y());
                       ++fallas;
