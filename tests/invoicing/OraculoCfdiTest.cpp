@@ -1676,6 +1676,13 @@ TEST_P(OraculoCfdi, UnReciboQueReemplazaAOtroConservaSuParcialidad) {
         QStringLiteral("2"));
 }
 
+// Credit stories of goods with IEPS at a rate, lodging and quotas, discounted before and after the
+// invoice, given back in part, invoiced in 4.0 or 3.2, cancelled and invoiced again: every invoice
+// charges what its notes did and every debt is the discounted charge.
+TEST_P(OraculoCfdi, HistoriasDeCreditoConCadaImpuesto) {
+    recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40), false, GeneraCasoCredito);
+}
+
 // The same tickets invoiced in 3.2: taxes by rate and quota, totals that are what the notes charged.
 TEST_P(OraculoCfdi, Facturas32DeTicketsAlAzarCumplenConElSat) {
     const int casos = entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40);
