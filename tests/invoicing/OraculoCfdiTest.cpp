@@ -1701,6 +1701,21 @@ TEST_P(OraculoCfdi, HistoriasDeCreditoConCadaImpuesto) {
     recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40), false, GeneraCasoCredito);
 }
 
+// Credits that returns and discounts took down in their own terms, invoiced again (cancelled at
+// issue or after a payment) to a total a cent away: the credit owes the new invoice, so its
+// receipts state what was paid and it closes with the last one.
+TEST_P(OraculoCfdi, UnCreditoFacturadoDeNuevoDebeLaFacturaAlCentavo) {
+    for (const auto& [semilla, caso] : {std::pair{20261201u, 39}, std::pair{1u, 9}, std::pair{4242u, 40},
+                                        std::pair{4242u, 101}, std::pair{31337u, 16}}) {
+        documentos.clear();
+        xmls.clear();
+        fueraDeLimites.clear();
+        const CasoOraculo c = GeneraCasoCredito(semilla, caso);
+        EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << DescribeCaso(c) << "\n"
+                                                          << documentos.join(u'\n').toStdString();
+    }
+}
+
 // The same tickets invoiced in 3.2: taxes by rate and quota, totals that are what the notes charged.
 TEST_P(OraculoCfdi, Facturas32DeTicketsAlAzarCumplenConElSat) {
     const int casos = entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40);
