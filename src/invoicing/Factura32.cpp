@@ -124,8 +124,8 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
             // cent, a quota's too though the line keeps it whole.
             const double totalIEPS = r2(l.TotalIEPS);
             if (totalIEPS != 0) {
-                // By the product's quota: a line whose discount took its quota down still
-                // charged that quota's tax, and belongs in its row.
+                // By the product's quota: a line stored with its quota taken down by a discount
+                // (as lines once were) still charged that quota's tax, and belongs in its row.
                 if (l.TipoIEPS != 0)
                     sumaTraslado(ieps, QStringLiteral("IEPS"), 0,
                                  l.CuotaProducto != 0 ? l.CuotaProducto : l.IEPS, totalIEPS,
