@@ -58,11 +58,13 @@ double tasaIEPS32(const TLineaFactura& l, double base) {
 
 // What a quota line's goods cost before taxes and before the line's own discount: the price the
 // discount started from, found again from what it left (the price and the quota per unit the line
-// kept). A discount that went past the price left none to find it from: those goods are all
+// kept, the quota taken down where an older line's discount went past the price). A discount that
+// went past the price and left the quota whole left nothing to find it from: those goods are all
 // quota, as those given away whole. Its sign is its quota's.
 double baseSinDescuento32(const TLineaFactura& l, double importe) {
     const double d = l.Descuento;
-    if (d <= 0 || d >= 100 || l.CuotaProducto <= 0 || RedondeaMoneda(l.PrecioSIVA) == 0)
+    const bool todoCuota = RedondeaMoneda(l.PrecioSIVA) == 0 && std::fabs(l.IEPS) >= l.CuotaProducto;
+    if (d <= 0 || d >= 100 || l.CuotaProducto <= 0 || todoCuota)
         return importe;
     const double unidad = r2((std::fabs(l.PrecioSIVA) + std::fabs(l.IEPS)) / (1 - d / 100) - l.CuotaProducto);
     const double base = r2(std::max(unidad, 0.0) * std::fabs(r3(l.Cantidad)));
