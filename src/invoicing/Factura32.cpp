@@ -58,10 +58,13 @@ double tasaIEPS32(const TLineaFactura& l, double base) {
 
 // What a quota line's goods cost before taxes and before the line's own discount: the price the
 // discount started from, found again from what it left (the price and the quota per unit the line
-// kept, the quota taken down where the discount went past the price). Its sign is its quota's.
+// kept, the quota taken down where an older line's discount went past the price). A discount that
+// went past the price and left the quota whole left nothing to find it from: those goods are all
+// quota, as those given away whole. Its sign is its quota's.
 double baseSinDescuento32(const TLineaFactura& l, double importe) {
     const double d = l.Descuento;
-    if (d <= 0 || d >= 100 || l.CuotaProducto <= 0)
+    const bool todoCuota = RedondeaMoneda(l.PrecioSIVA) == 0 && std::fabs(l.IEPS) >= l.CuotaProducto;
+    if (d <= 0 || d >= 100 || l.CuotaProducto <= 0 || todoCuota)
         return importe;
     const double unidad = r2((std::fabs(l.PrecioSIVA) + std::fabs(l.IEPS)) / (1 - d / 100) - l.CuotaProducto);
     const double base = r2(std::max(unidad, 0.0) * std::fabs(r3(l.Cantidad)));
@@ -123,8 +126,8 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
             // cent, a quota's too though the line keeps it whole.
             const double totalIEPS = r2(l.TotalIEPS);
             if (totalIEPS != 0) {
-                // By the product's quota: a line whose discount took its quota down still
-                // charged that quota's tax, and belongs in its row.
+                // By the product's quota: a line stored with its quota taken down by a discount
+                // (as lines once were) still charged that quota's tax, and belongs in its row.
                 if (l.TipoIEPS != 0)
                     sumaTraslado(ieps, QStringLiteral("IEPS"), 0,
                                  l.CuotaProducto != 0 ? l.CuotaProducto : l.IEPS, totalIEPS,
@@ -154,8 +157,18 @@ TImportes32 CalculaImportes32(const std::vector<TNotaFactura>& notas, const TOpc
             // Goods sold and given back at one rate may leave nothing of it.
             if (RedondeaMoneda(t.Importe) == 0)
                 continue;
-            r.Traslados.push_back(t);
             (t.Impuesto == QLatin1String("IVA") ? r.IVA : r.IEPS) += t.Importe;
+            // Quotas of goods that are all quota come to one rate: the document has one row for it.
+            const auto misma =
+                std::find_if(r.Traslados.begin(), r.Traslados.end(), [&t](const TTraslado32& o) {
+                    return o.Impuesto == t.Impuesto && TextoNumero(o.Tasa) == TextoNumero(t.Tasa);
+                });
+            if (misma != r.Traslados.end()) {
+                misma->Importe = r2(misma->Importe + t.Importe);
+                misma->Base = r2(misma->Base + t.Base);
+                continue;
+            }
+            r.Traslados.push_back(t);
         }
     // The document carries an IVA row even when nothing bears it.
     if (std::none_of(r.Traslados.begin(), r.Traslados.end(),

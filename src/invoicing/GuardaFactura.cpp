@@ -306,12 +306,20 @@ void CreditoAFactura(TContexto& ctx, const std::vector<TNotaFactura>& notas, dou
     const qint64 factura = enCentavos(total);
     const qint64 baja =
         cambio >= 0 || construida <= 0 ? 0 : (2 * -cambio * factura + construida) / (2 * construida);
-    if (creditos.size() == 1 && cantidad == enCentavos(creditos.front().value(1).toDouble()) &&
-        factura - baja <= cantidad)
+    if (creditos.size() != 1)
+        return;
+    const qint64 saldo = enCentavos(creditos.front().value(1).toDouble());
+    // A credit its earlier invoices and discounts took down in their terms may land a cent off
+    // the new invoice's: it owes the invoice, paid or not, so no receipt states a cent it did not
+    // receive.
+    const bool centavo =
+        saldo > 0 && std::abs(factura - baja - cantidad) <= 1 && saldo - cantidad + factura - baja >= 0;
+    if ((cantidad == saldo && factura - baja <= cantidad) || centavo)
         exec(ctx.cnn,
-             QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :cantidad, "
+             QStringLiteral("UPDATE Tbl_App_Credito SET Cantidad = :cantidad, Saldo = :saldo, "
                             "CantidadFacturada = :total WHERE Documento = :nota"),
              {{QStringLiteral("cantidad"), static_cast<double>(factura - baja) / 100},
+              {QStringLiteral("saldo"), static_cast<double>(saldo - cantidad + factura - baja) / 100},
               {QStringLiteral("total"), static_cast<double>(factura) / 100},
               {QStringLiteral("nota"), n.Id}});
 }

@@ -293,6 +293,40 @@ qint64 liquidaTasas(TCalculoFactura& c, qint64 falta) {
     return falta;
 }
 
+// In a summary invoice the cents its taxes could not take, where no tax amount within its limits
+// reaches them, move to the notes' concepts: a cent more or less of a note's amount, and of the
+// IVA base that carries it, whose IVA stays within the limits of the base so moved. What no
+// concept could take is returned.
+qint64 liquidaImportes(TCalculoFactura& c, qint64 falta) {
+    const qint64 paso = falta > 0 ? 1 : -1;
+    const auto ivaQueAdmite = [paso](TConceptoFactura& k) -> TImpuestoConcepto* {
+        for (int i : k.Lugares.Traslados())
+            if (TImpuestoConcepto* e = k.Lugares.en(i);
+                e && e->Impuesto == QLatin1String("002") && e->TipoFactor == QLatin1String("Tasa") &&
+                e->TasaOCuota.toDouble() > 0 && decimal(e->Base).second <= 2) {
+                const auto [menor, mayor] = ImportesAdmitidos(
+                    (CentavosImpuesto(e->Base.toDouble()) + paso) / 100.0, e->TasaOCuota.toDouble());
+                const qint64 importe = CentavosImpuesto(e->Importe.toDouble());
+                if (importe >= menor && importe <= mayor)
+                    return e;
+            }
+        return nullptr;
+    };
+    for (TConceptoFactura& k : c.Conceptos)
+        while (falta != 0 && k.Cantidad == QLatin1String("1") && k.Descuento.isEmpty() &&
+               CentavosImpuesto(k.Importe.toDouble()) + paso > 0) {
+            TImpuestoConcepto* iva = ivaQueAdmite(k);
+            if (!iva)
+                break;
+            k.Importe = k.ValorUnitario =
+                TextoImporte((CentavosImpuesto(k.Importe.toDouble()) + paso) / 100.0);
+            iva->Base = TextoImporte((CentavosImpuesto(iva->Base.toDouble()) + paso) / 100.0);
+            c.Resumen.S += paso / 100.0;
+            falta -= paso;
+        }
+    return falta;
+}
+
 } // namespace
 
 void LiquidaCentavos(TCalculoFactura& c, const TBasesPorConcepto& bases, qint64 falta) {
@@ -302,4 +336,6 @@ void LiquidaCentavos(TCalculoFactura& c, const TBasesPorConcepto& bases, qint64 
         if (falta != 0)
             falta = liquidaCuotas(c, bases, falta);
     }
+    if (falta != 0 && !c.Detallada)
+        liquidaImportes(c, falta);
 }

@@ -57,5 +57,6 @@ qint64 MicrasImpuesto(const QString& texto);
 std::pair<qint64, qint64> ImportesAdmitidos(double base, double tasa);
 
 // Moves `falta` cents (what the notes charged less what the invoice does, either way) onto the
-// IVA of the concepts, then the IEPS at a rate, then the IEPS quotas, while a pass moves one.
+// IVA of the concepts, then the IEPS at a rate, then the IEPS quotas, while a pass moves one; in a
+// summary invoice what none of them could take moves to the notes' amounts.
 void LiquidaCentavos(TCalculoFactura& c, const TBasesPorConcepto& bases, qint64 falta);

@@ -582,20 +582,14 @@ bool TProducto::conEstimulo() {
     return estimulo_->second;
 }
 
-double TProducto::precioDescontado(double b, double d, double v, double& cuota) const {
-    cuota = TP_IEPS > 0 && TP_TipoIEPS != 0 ? TP_IEPS : 0;
+double TProducto::precioDescontado(double b, double d, double v) const {
     if (d <= 0)
         return b;
-    const double neto = PrecioNeto(b, d, v);
-    const double p = PrecioBruto(neto, v);
-    if (cuota <= 0 || p >= 0)
-        return p;
-    // A discount deeper than the price before taxes takes the quota down with what is left of the
-    // price, so no line stores a price below zero beside a charged quota: at 100 % the line
-    // charges and declares nothing. Six places, as the invoice declares a quota.
-    const double resto = std::max(neto, 0.0) / (TP_Gravable ? 1 + v / 100 : 1);
-    cuota = std::min(RedondeaDigitos(resto, 6), cuota);
-    return 0;
+    const double p = PrecioBruto(PrecioNeto(b, d, v), v);
+    // A quota per unit is a tax on what was sold, not part of its price: a discount deeper than
+    // the price before taxes leaves the price at zero and the quota whole, as the invoice must
+    // declare it for those units.
+    return TP_IEPS > 0 && TP_TipoIEPS != 0 ? std::max(p, 0.0) : p;
 }
 
 TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double IVAPorcentaje,
@@ -616,14 +610,14 @@ TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double
     double v = IVAPorcentaje;
 
     const double bruto = PrecioNeto(b, 0, v) * q;
-    double cuota = 0;
-    const double p = RedondeaMoneda(precioDescontado(b, d, v, cuota));
+    const double cuota = TP_IEPS > 0 && TP_TipoIEPS != 0 ? TP_IEPS : 0;
+    const double p = RedondeaMoneda(precioDescontado(b, d, v));
 
     TPartida r;
     r.Cantidad = q;
     r.DescuentoPorcentaje = d;
     r.Subtotal = RedondeaDigitos(q * p, 2);
-    r.IEPSPorcentaje = TP_TipoIEPS != 0 && TP_IEPS > 0 ? cuota : TP_IEPS;
+    r.IEPSPorcentaje = TP_IEPS;
     r.ISHPorcentaje = TP_ISH;
     r.PrecioBruto = p;
 
@@ -655,6 +649,10 @@ TPartida TProducto::CalcularPartida(double Cantidad, double APrecioBruto, double
     r.Total = r.Subtotal + r.IEPSCantidad + r.ISHCantidad + r.IVACantidad;
     r.PrecioNeto = p + iepsUnidad + ishUnidad + ivaUnidad;
     r.DescuentoCantidad = d > 0 ? RedondeaDigitos(RedondeaDigitos(bruto, 2) * d / 100, 2) : 0;
+    // Past the price only the price went: the quota and its IVA are still charged.
+    if (cuota > 0 && d > 0 && p == 0)
+        r.DescuentoCantidad = std::min(
+            r.DescuentoCantidad, RedondeaDigitos(RedondeaDigitos(bruto, 2) - RedondeaMoneda(r.Total), 2));
     return r;
 }
 
@@ -665,15 +663,15 @@ TPartida TProducto::CalcularPartida(double Cantidad, TPrecios APrecioBruto, doub
     const double d = DescuentoPorcentaje;
 
     const double bruto = PrecioNeto(b, 0, IVAPorcentaje) * q;
-    double cuota = 0;
-    const double p = precioDescontado(b, d, IVAPorcentaje, cuota);
+    const double cuota = TP_IEPS > 0 && TP_TipoIEPS != 0 ? TP_IEPS : 0;
+    const double p = precioDescontado(b, d, IVAPorcentaje);
 
     TPartida r;
     r.Cantidad = q;
     r.DescuentoPorcentaje = d;
     r.Subtotal = RedondeaDigitos(q * p, 2);
     r.IVAPorcentaje = IVAPorcentaje;
-    r.IEPSPorcentaje = TP_TipoIEPS != 0 && TP_IEPS > 0 ? cuota : TP_IEPS;
+    r.IEPSPorcentaje = TP_IEPS;
     r.ISHPorcentaje = TP_ISH;
     if (TP_IEPS > 0)
         r.IEPSCantidad = TP_TipoIEPS != 0 ? q * cuota : r.Subtotal * TP_IEPS / 100;

@@ -247,9 +247,8 @@ private:
     // Whether IVA keeps the rate passed for this product's SAT key.
     bool conEstimulo();
     double precioNivel(TPrecios nivel) const;
-    // The unit price before taxes after the discount `d`, and in `cuota` the quota per unit the
-    // line charges (0 for a product without one).
-    double precioDescontado(double b, double d, double v, double& cuota) const;
+    // The unit price before taxes after the discount `d`.
+    double precioDescontado(double b, double d, double v) const;
     // Moves one stock row and answers the product's stock over every warehouse.
     double moverUno(int producto, int almacen, double cantidad);
 

@@ -26,6 +26,10 @@ QString TLineaTicket::TextoCodigo() const {
 TPartida PartidaMostrador(TProducto& producto, double Cantidad, double PrecioBruto, double IVAPorcentaje,
                           double DescuentoPorcentaje, std::optional<double> Importe) {
     TPartida r = producto.CalcularPartida(Cantidad, PrecioBruto, IVAPorcentaje, DescuentoPorcentaje);
+    // A line whose discount left only its quota charges the quota on its units and the IVA on
+    // that, as its invoice declares them: its unit IVA, rounded, times the units would miss it.
+    if (r.PrecioBruto == 0 && r.IEPSCantidad != 0 && producto.TipoIEPS() != 0)
+        return r;
     const double exacto = r.PrecioNeto * r.Cantidad;
     // Half a thousandth of the unit price is all the quantity's rounding can move the total;
     // a line whose quantity, price or discount changed since no longer charges the amount.

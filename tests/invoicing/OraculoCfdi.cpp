@@ -462,9 +462,10 @@ QStringList revisaFactura(const QByteArray& xml, const QString& cadena, double c
                 .arg(c.attribute(QStringLiteral("Total")), totRet.isEmpty() ? QStringLiteral("0") : totRet,
                      dinero(total + num(totRet)), dinero(cobrado), QString::number(tolerancia, 'f', 3),
                      (falta > 0 ? QStringLiteral("+") : QStringLiteral("-")) + dinero(holgura));
-        if (!redondeado || std::fabs(falta) <= holgura + kEps || !factura)
-            r << QStringLiteral("cobrado: ") + texto;
-        else
+        // Beyond what the limits leave room for, the notes' own taxes are off what they charged:
+        // a fault all the same.
+        r << QStringLiteral("cobrado: ") + texto;
+        if (redondeado && std::fabs(falta) > holgura + kEps && factura)
             factura->FueraDeLimites = texto;
     }
 

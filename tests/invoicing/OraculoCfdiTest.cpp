@@ -583,7 +583,8 @@ protected:
             if (p->Cuota) {
                 CobradoCuota& c = cuotas[p->IEPS];
                 c.importe += r2(l[2].toDouble());
-                if (r.Descuento > 0 && r.Descuento < 100) {
+                // A discount past the price leaves the line all quota, as one given away whole.
+                if (r.Descuento > 0 && r.Descuento < 100 && l[3].toDouble() != 0) {
                     const double q = std::fabs(r.Cantidad);
                     c.base += (l[2].toDouble() < 0 ? -1 : 1) * r2(std::fabs(r.Precio) * q);
                     c.holgura += (0.005 / (1 - r.Descuento / 100) + 0.01) * q + 0.01;
@@ -649,9 +650,17 @@ protected:
                                                  (std::fabs(base) * (std::fabs(base) - suma.holgura)) * 100 +
                                              1e-4
                                        : 1e9;
-            cobrados.push_back({QStringLiteral("IEPS"),
-                                base != 0 ? RedondeaDecimales(importe / base * 100, 4) : 100, importe,
-                                holgura});
+            const double tasa = base != 0 ? RedondeaDecimales(importe / base * 100, 4) : 100;
+            // Quotas that come to one rate (goods that are all quota) share the document's row.
+            const auto misma = std::find_if(cobrados.begin(), cobrados.end(), [&](const Traslado32& t) {
+                return t.Impuesto == QLatin1String("IEPS") && std::fabs(t.Tasa - tasa) < 1e-9;
+            });
+            if (misma != cobrados.end()) {
+                misma->Importe += importe;
+                misma->Holgura = std::max(misma->Holgura, holgura);
+            } else {
+                cobrados.push_back({QStringLiteral("IEPS"), tasa, importe, holgura});
+            }
         }
         const TResultadoEmision r = emite32(c, notas);
         // A note below zero calls for a credit note, in 3.2 as in 4.0.
@@ -1282,7 +1291,16 @@ TEST_P(OraculoCfdi, FacturasQueCobranLoQueCobroElMostrador) {
          casoDe(0, {{renglonDe("102", 3.66, 901.49), renglonDe("107", 0.05, 0.79), renglonDe("117", 1, 28.81),
                      renglonDe("104", 11, 61.23), renglonDe("0", 1, 1356.13), renglonDe("112", 1, 136.815),
                      renglonDe("107", 3.604, 229.24, 99.99)}}),
-         {{"cfdi:Comprobante", "Total", {QStringLiteral("5546.02")}}}},
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("5571.76")}}}},
+        // Note by note, where no IVA within its limits reaches what the lines charged: the cent
+        // goes to the note's amount.
+        {"nota cuyo IVA no alcanza el centavo",
+         casoDe(0, {{renglonDe("110", 1, 140.145), renglonDe("109", 1, 914.73), renglonDe("101", 12, 73.97),
+                     renglonDe("116", 6, 670.61)}}),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("7010.61")}}}},
+        {"nota con descuento cuyo IVA pasa el centavo",
+         casoDe(0, {{renglonDe("108", 2, 102.46, 5), renglonDe("00", 1, -37.47)}}),
+         {{"cfdi:Comprobante", "Total", {QStringLiteral("543.67")}}}},
     };
     for (const auto& k : casos) {
         documentos.clear();
@@ -1676,6 +1694,28 @@ TEST_P(OraculoCfdi, UnReciboQueReemplazaAOtroConservaSuParcialidad) {
         QStringLiteral("2"));
 }
 
+// Credit stories of goods with IEPS at a rate, lodging and quotas, discounted before and after the
+// invoice, given back in part, invoiced in 4.0 or 3.2, cancelled and invoiced again: every invoice
+// charges what its notes did and every debt is the discounted charge.
+TEST_P(OraculoCfdi, HistoriasDeCreditoConCadaImpuesto) {
+    recorre(entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40), false, GeneraCasoCredito);
+}
+
+// Credits that returns and discounts took down in their own terms, invoiced again (cancelled at
+// issue or after a payment) to a total a cent away: the credit owes the new invoice, so its
+// receipts state what was paid and it closes with the last one.
+TEST_P(OraculoCfdi, UnCreditoFacturadoDeNuevoDebeLaFacturaAlCentavo) {
+    for (const auto& [semilla, caso] : {std::pair{20261201u, 39}, std::pair{1u, 9}, std::pair{4242u, 40},
+                                        std::pair{4242u, 101}, std::pair{31337u, 16}}) {
+        documentos.clear();
+        xmls.clear();
+        fueraDeLimites.clear();
+        const CasoOraculo c = GeneraCasoCredito(semilla, caso);
+        EXPECT_EQ(corre(c).join(u'\n').toStdString(), "") << DescribeCaso(c) << "\n"
+                                                          << documentos.join(u'\n').toStdString();
+    }
+}
+
 // The same tickets invoiced in 3.2: taxes by rate and quota, totals that are what the notes charged.
 TEST_P(OraculoCfdi, Facturas32DeTicketsAlAzarCumplenConElSat) {
     const int casos = entorno("QUVO_ORACULO_CASOS", GetParam() == Engine::SQLite ? 200 : 40);
@@ -1733,9 +1773,13 @@ TEST_P(OraculoCfdi, Tickets32DeCadaImpuesto) {
     const CasoOraculo gasolina9999 = caso(21, {{renglon("101", 1, 100), gasolinaDescontada(99.99)}});
     const CasoOraculo gasolina80Global =
         caso(0, {{renglon("101", 1, 100), gasolinaDescontada(80), renglon("107", 1.5, 22.4)}});
+    // Two quotas both left alone by their discounts: one row at the rate of goods all quota.
+    const CasoOraculo dosCuotasSolas = caso(
+        0, {{renglon("101", 1, 100), gasolinaDescontada(99.99), conDescuento(renglon("106", 3, 20), 99.99)}});
     for (const auto& [nombre, c] :
          {std::pair{"gasolina al 80 %", gasolina80}, std::pair{"gasolina al 99.99 %", gasolina9999},
-          std::pair{"gasolina al 80 % global", gasolina80Global}, std::pair{"IVA al 16 y al 8", dosTasas},
+          std::pair{"gasolina al 80 % global", gasolina80Global},
+          std::pair{"dos cuotas solas en global", dosCuotasSolas}, std::pair{"IVA al 16 y al 8", dosTasas},
           std::pair{"tequila y cerveza", tequilaYCerveza}, std::pair{"gasolina con cuota", gasolina},
           std::pair{"cuotas y tasas en global", cuotasYTasas},
           std::pair{"hospedaje con descuento", hospedaje}, std::pair{"devoluciones", devolucion},

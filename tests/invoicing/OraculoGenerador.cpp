@@ -322,8 +322,8 @@ CasoOraculo GeneraCasoCuotas(unsigned semilla, int numero) {
     const int notas = a.si(0.5) ? 3 : a.entero(1, 2);
     for (int n = 0; n < notas; ++n) {
         std::vector<RenglonOraculo> r;
-        // Now and then a long note: each deep discount leaves its line a quota of its own, so it
-        // holds up to some thirty distinct quota values.
+        // Now and then a long note of up to some thirty lines, many of them discounted past their
+        // price.
         const int lineas = numero % 4 == 3 ? a.entero(9, 30) : a.entero(1, 5);
         for (int i = 0; i < lineas; ++i) {
             RenglonOraculo l;

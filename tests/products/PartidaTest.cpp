@@ -1,7 +1,6 @@
 #include "ProductosPrueba.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 using namespace platform::db;
 
@@ -20,8 +19,6 @@ struct CasoPartida {
     QString clave = kConEstimulo;
     // expected
     double cantidad, subtotal, iepsCant, ishCant, ivaPorc, ivaCant, total, precioBruto, precioNeto, descuento;
-    // The IEPS the line declares, when not the product's: a quota a discount took down.
-    std::optional<double> iepsPorc = std::nullopt;
 };
 
 class Partida : public prueba::ProductosPrueba {
@@ -57,12 +54,12 @@ TEST_P(Partida, GivenPriceLinesHoldToTheCent) {
         {"ishTieAwayFromZero", 1, 1.5, 16, 0, 0, 0, 3, false, kConEstimulo, 1, 1.5, 0, 0.05, 0, 0, 1.55, 1.5, 1.55, 0},
         {"returnedIshTieAwayFromZero", -1, 1.5, 16, 0, 0, 0, 3, false, kConEstimulo, -1, -1.5, 0, -0.05, 0, 0, -1.55, 1.5, 1.55, 0},
         {"discountTieToEven", 1, 100.25, 16, 10, 0, 0, 0, false, kConEstimulo, 1, 90.23, 0, 0, 0, 0, 90.23, 90.23, 90.23, 10.02},
-        // A quota per unit stays whole while the discount leaves a price before taxes; past that the
-        // price stops at zero and the quota goes down with what is left: at 100 % nothing is charged.
+        // A quota per unit is charged whole on the units whatever the discount: past the price
+        // before taxes only the price goes, and the discount is what was actually taken.
         {"quotaWholeWhileThePriceLasts", 2, 13.37, 16, 50, 6.4555, 1, 0, true, QString(), 2, 6.92, 12.911, 0, 16, 3.17, 23.001, 3.46, 11.5055, 23},
-        {"quotaTakenDownPastThePrice", 2, 13.37, 16, 80, 6.4555, 1, 0, true, QString(), 2, 0, 7.9302, 0, 16, 1.27, 9.2002, 0, 4.5951, 36.80, 3.9651},
-        {"quotaGivenAwayWhole", 2, 13.37, 16, 100, 6.4555, 1, 0, true, QString(), 2, 0, 0, 0, 0, 0, 0, 0, 0, 46, 0},
-        {"quotaUntaxedTakenDown", 1, 10, 16, 90, 6.4555, 1, 0, false, QString(), 1, 0, 1.64555, 0, 0, 0, 1.64555, 0, 1.64555, 14.81, 1.64555},
+        {"quotaWholePastThePrice", 2, 13.37, 16, 80, 6.4555, 1, 0, true, QString(), 2, 0, 12.911, 0, 16, 2.07, 14.981, 0, 7.4855, 31.02},
+        {"quotaChargedWhenGivenAway", 2, 13.37, 16, 100, 6.4555, 1, 0, true, QString(), 2, 0, 12.911, 0, 16, 2.07, 14.981, 0, 7.4855, 31.02},
+        {"quotaUntaxedWholePastThePrice", 1, 10, 16, 90, 6.4555, 1, 0, false, QString(), 1, 0, 6.4555, 0, 0, 0, 6.4555, 0, 6.4555, 10},
         // Goods given back keep their rate beside their negative taxes, a quota included.
         {"returnAtNegativePrice", 2, -27.53, 16, 0, 26.5, 0, 0, true, QString(), 2, -55.06, -14.59, 0, 16, -11.14, -80.79, -27.53, -40.40, 0},
         {"returnAtNegativeQuantity", -2, 27.53, 16, 0, 26.5, 0, 0, true, QString(), -2, -55.06, -14.59, 0, 16, -11.14, -80.79, 27.53, 40.40, 0},
@@ -81,7 +78,7 @@ TEST_P(Partida, GivenPriceLinesHoldToTheCent) {
         EXPECT_NEAR(r.Cantidad, c.cantidad, 1e-9);
         EXPECT_NEAR(r.DescuentoPorcentaje, c.d, 1e-9);
         EXPECT_NEAR(r.Subtotal, c.subtotal, 1e-9);
-        EXPECT_NEAR(r.IEPSPorcentaje, c.iepsPorc.value_or(c.ieps), 1e-9);
+        EXPECT_NEAR(r.IEPSPorcentaje, c.ieps, 1e-9);
         EXPECT_NEAR(r.IEPSCantidad, c.iepsCant, 1e-9);
         EXPECT_NEAR(r.ISHPorcentaje, c.ish, 1e-9);
         EXPECT_NEAR(r.ISHCantidad, c.ishCant, 1e-9);

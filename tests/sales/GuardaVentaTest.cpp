@@ -331,13 +331,19 @@ TEST_P(GuardaVenta, LinesKeepTheirTaxesAsChargedAndTheNoteAddsThemUp) {
         std::vector<TLineaTicket> renglones;
         double cobrado, subtotal, iva, ieps;
     } casos[] = {
-        {"petrol given away", {renglon(martillo, 1, 100), renglon(gasolina, 2, 13.37, 100)}, 116, 100, 16, 0},
+        // Past the price before taxes the quota and its IVA are still charged.
+        {"petrol given away",
+         {renglon(martillo, 1, 100), renglon(gasolina, 2, 13.37, 100)},
+         130.98,
+         100,
+         18.07,
+         12.91},
         {"petrol at 80 %",
          {renglon(martillo, 1, 100), renglon(gasolina, 2, 13.37, 80)},
-         125.19,
+         130.98,
          100,
-         17.26,
-         7.93},
+         18.07,
+         12.91},
         {"petrol given back",
          {renglon(gasolina, 3, 13.37), renglon(gasolina, 1, -13.37)},
          45.99,
