@@ -298,7 +298,9 @@ void CreditoAFactura(TContexto& ctx, const std::vector<TNotaFactura>& notas, dou
         QStringLiteral("SELECT Cantidad, Saldo FROM Tbl_App_Credito WHERE Documento = :nota") +
             ctx.cnn.dialect().forUpdate(),
         {{QStringLiteral("nota"), n.Id}});
-    const qint64 cantidad = enCentavos(creditos.size() == 1 ? creditos.front().value(0).toDouble() : 0);
+    if (creditos.size() != 1)
+        return;
+    const qint64 cantidad = enCentavos(creditos.front().value(0).toDouble());
     // A return or a discount made while the invoice was stamped stays: the credit drops by its
     // part of the invoice, open on it for a credit note. The invoice's total only ever lowers the
     // debt (its withholdings off), never raises it.
@@ -306,8 +308,6 @@ void CreditoAFactura(TContexto& ctx, const std::vector<TNotaFactura>& notas, dou
     const qint64 factura = enCentavos(total);
     const qint64 baja =
         cambio >= 0 || construida <= 0 ? 0 : (2 * -cambio * factura + construida) / (2 * construida);
-    if (creditos.size() != 1)
-        return;
     const qint64 saldo = enCentavos(creditos.front().value(1).toDouble());
     // A credit its earlier invoices and discounts took down in their terms may land a cent off
     // the new invoice's: it owes the invoice, paid or not, so no receipt states a cent it did not
